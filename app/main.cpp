@@ -1,0 +1,9 @@
+#include "forms/WindowSet.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    // The program has no command-line options; Qt alone looks at its own.
+    QApplication application(argc, argv);
+    return talvern::RunApplication();
+}

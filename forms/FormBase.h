@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Boxes.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QKeyEvent>
+
+namespace talvern {
+
+// Every window stands where it was designed, with a fixed single border.
+inline void placeAsDesigned(QWidget* window, int left, int top) {
+    window->move(left, top);
+    window->setFixedSize(window->size());
+}
+
+// Binds a button's click to a handler of its form, inside the handler guard.
+template <class Form>
+void onClick(QAbstractButton* button, Form* form, void (Form::*handler)(QObject*)) {
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [=]() { guarded([&]() { (form->*handler)(button); }); });
+}
+
+// A secondary window: created hidden, shown modally, hidden again when closed.
+// None of them has a cancel button, so Escape closes none of them.
+class TDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
+
+} // namespace talvern

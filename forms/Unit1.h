@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/OpenDialog.h"
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+// The main window: the file list, the file information, the download settings
+// as a readable line, and the buttons that start the download and the dialogs.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    talvern::OpenDialog* OpenDialog1;
+
+    void FileListBox1Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Label5DblClick(QObject* Sender);
+
+    // The single text the status bar shows across its whole width.
+    void setStatusText(const QString& text);
+    QString statusText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "forms/FormBase.h"
+#include "ui_Unit5.h"
+
+// The info dialog: fixed product information.
+class TForm5 : public talvern::TDialog, public Ui::TForm5 {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+};
+
+extern TForm5* Form5;

@@ -1,0 +1,69 @@
+#include "forms/WindowSet.h"
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "platform/Exceptions.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+// The pictures are compiled into the static library, which needs them registered.
+static void registerPictures() { Q_INIT_RESOURCE(talvern); }
+
+namespace talvern {
+
+void prepareApplication() {
+    registerPictures();
+    setApplicationTitle(QStringLiteral("Talvern Software Download"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/chip.bmp")));
+    // The windows are laid out for MS Sans Serif at 8 points; where it is
+    // missing, a face of the same width keeps every text inside its control.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+}
+
+void CreateWindowSet() {
+    CreateForm(Form1);
+    CreateForm(Form2);
+    CreateForm(Form3);
+    CreateForm(Form4);
+    CreateForm(Form5);
+}
+
+namespace {
+template <class T> void destroy(T*& global) {
+    delete global;
+    global = nullptr;
+}
+} // namespace
+
+void DestroyWindowSet() {
+    destroy(Form5);
+    destroy(Form4);
+    destroy(Form3);
+    destroy(Form2);
+    destroy(Form1);
+}
+
+int RunApplication(const std::function<void()>& createWindows) {
+    prepareApplication();
+    try {
+        createWindows();
+        Form1->show();
+        QApplication::exec();
+    } catch (const Exception& e) {
+        showException(QString::fromStdString(e.Message()));
+    }
+    DestroyWindowSet();
+    return 0;
+}
+
+} // namespace talvern

@@ -1,0 +1,6 @@
+#include "platform/Paths.h"
+
+namespace talvern {
+// Only "/" divides a POSIX path: a backslash or colon is part of a file name.
+const char* const kPathSeparators = "/";
+} // namespace talvern

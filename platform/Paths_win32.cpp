@@ -1,0 +1,6 @@
+#include "platform/Paths.h"
+
+namespace talvern {
+// A drive prefix ("C:name") ends at its colon; Windows accepts both slashes.
+const char* const kPathSeparators = "\\/:";
+} // namespace talvern

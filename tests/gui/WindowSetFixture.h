@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ModalWatcher.h"
+#include "TempFolder.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "forms/WindowSet.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The whole window set, created in a fresh current folder, with the main
+// window shown as at start-up. Files the test needs in the folder are written
+// in prepareFolder(), before the file list reads it.
+class WindowSetTest : public ::testing::Test {
+protected:
+    virtual void prepareFolder() {}
+
+    void SetUp() override {
+        prepareFolder();
+        talvern::CreateWindowSet();
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    }
+    void TearDown() override {
+        talvern::DestroyWindowSet();
+        EXPECT_EQ(watcher.unexpected(), 0) << "a window appeared that the test did not expect";
+    }
+
+    // Selects an entry the way a user does, by clicking it.
+    void clickEntry(const QString& name) {
+        const auto items = Form1->FileListBox1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        const QRect r = Form1->FileListBox1->visualItemRect(items.first());
+        QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    TempFolder folder;
+    ModalWatcher watcher;
+};

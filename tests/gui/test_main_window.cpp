@@ -1,0 +1,170 @@
+#include "WindowSetFixture.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include <unistd.h>
+
+namespace {
+
+class MainWindow : public WindowSetTest {
+protected:
+    void prepareFolder() override {
+        folder.write("empty.dat");
+        folder.write("five.dat", "12345");
+        folder.write("other.txt", "x");
+    }
+};
+
+TEST_F(MainWindow, LooksAsDesigned) {
+    EXPECT_EQ(Form1->windowTitle(), "Talvern Software Download");
+    EXPECT_EQ(Form1->size(), QSize(479, 310));
+    EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize()); // fixed border
+    EXPECT_EQ(Form1->GroupBox1->title(), "DOWNLOAD  -  INFORMATIONEN");
+    for (auto* l : {Form1->Label1, Form1->Label2, Form1->Label3})
+        EXPECT_EQ(l->text(), "");
+    EXPECT_FALSE(Form1->Label4->isVisible());
+    EXPECT_FALSE(Form1->Label4->isEnabled());
+    EXPECT_EQ(Form1->Button1->text(), "Start Download");
+    EXPECT_EQ(Form1->Button2->text(), "Einstellen...");
+    EXPECT_EQ(Form1->Button3->text(), "Exit");
+    EXPECT_EQ(Form1->Button4->text(), "INFO");
+    EXPECT_EQ(Form1->StatusBar1->geometry(), QRect(0, 291, 479, 19));
+    EXPECT_FALSE(Form1->StatusBar1->isSizeGripEnabled());
+    EXPECT_EQ(Form1->statusText(), "");
+    EXPECT_EQ(Form1->Image1->pixmap().size(), QSize(246, 49));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button2);
+    EXPECT_EQ(Form1->FileListBox1->count(), 2);
+}
+
+TEST_F(MainWindow, NoTextIsCutByItsControl) {
+    for (QLabel* label : Form1->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+    }
+    for (QPushButton* button : Form1->findChildren<QPushButton*>())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+            << button->objectName().toStdString();
+}
+
+TEST_F(MainWindow, ClickOnAnEntryShowsItsNameAndSize) {
+    struct Row {
+        const char* entry;
+        const char* size;
+    } rows[] = {{"five.dat", "5"}, {"empty.dat", "0"}};
+    for (const Row& r : rows) {
+        clickEntry(r.entry);
+        EXPECT_EQ(Form1->Label1->text(), r.entry);
+        EXPECT_EQ(Form1->Label2->text(), r.size);
+    }
+    EXPECT_EQ(Form1->Label3->text(), "");
+    EXPECT_TRUE(watcher.boxes().empty());
+}
+
+TEST_F(MainWindow, AVanishedFileBeepsAsksAndKeepsTheInformation) {
+    for (auto answer : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        clickEntry("five.dat");
+        QFile::remove(folder.file("empty.dat"));
+        watcher.press(answer);
+        clickEntry("empty.dat");
+        ASSERT_TRUE(watcher.allAnswered());
+        const auto& box = watcher.boxes().back();
+        EXPECT_EQ(box.text, " nicht gefunden");
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(Form1->Label1->text(), "five.dat");
+        EXPECT_EQ(Form1->Label2->text(), "5");
+        folder.write("empty.dat");
+    }
+}
+
+TEST_F(MainWindow, AFileThatCannotBeOpenedIsReportedAndKeepsTheInformation) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root opens every file";
+    clickEntry("five.dat");
+    QFile::setPermissions(folder.file("empty.dat"), QFileDevice::Permissions());
+    watcher.press(QMessageBox::Ok);
+    clickEntry("empty.dat");
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text,
+              QString::fromUtf8("Die Datei \"empty.dat\" kann nicht geöffnet werden."));
+    EXPECT_EQ(Form1->Label1->text(), "five.dat");
+}
+
+// Answers the file-open dialog with a path, as a user typing it would.
+ModalWatcher::Answer choose(const QString& path) {
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Talvern Download File (*.dat)"});
+        auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(typed, nullptr);
+        typed->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+TEST_F(MainWindow, DoubleClickOnDownloadImagesPicksAnImageFromAnotherFolder) {
+    TempFolder images; // becomes the current folder: go back, as the list has not moved
+    QDir::setCurrent(folder.path());
+    images.write("b.dat");
+    images.write("A.dat", "abc");
+
+    clickEntry("five.dat");
+    watcher.answer(choose(images.file("A.dat")));
+    QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
+    ASSERT_TRUE(watcher.allAnswered());
+
+    EXPECT_EQ(QDir::currentPath(), images.path());
+    const auto selected = Form1->FileListBox1->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->text(), "A.dat");
+    EXPECT_EQ(Form1->FileListBox1->count(), 2);
+    EXPECT_EQ(Form1->FileListBox1->selectedPath(), images.file("A.dat"));
+    // A pick is no click: the information still shows the file clicked before.
+    EXPECT_EQ(Form1->Label1->text(), "five.dat");
+    EXPECT_EQ(Form1->Label2->text(), "5");
+
+    // The next opening starts at the path confirmed last.
+    watcher.answer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        EXPECT_EQ(dialog->directory().canonicalPath(), images.path());
+        dialog->reject();
+    });
+    QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
+    EXPECT_EQ(Form1->FileListBox1->selectedPath(), images.file("A.dat"));
+}
+
+TEST_F(MainWindow, PickOfAMissingFileShowsTheFileErrorAndChangesNothing) {
+    watcher.answer(choose(folder.file("gone.dat")));
+    watcher.press(QMessageBox::Ok);
+    QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
+    ASSERT_TRUE(watcher.allAnswered());
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text, "Datei nicht gefunden.");
+    EXPECT_EQ(watcher.boxes()[0].caption, "Talvern Software Download");
+    EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(Form1->FileListBox1->count(), 2);
+    EXPECT_EQ(QDir::currentPath(), folder.path());
+}
+
+TEST_F(MainWindow, CancelledPickChangesNothing) {
+    clickEntry("five.dat");
+    watcher.answer([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
+    ASSERT_TRUE(watcher.allAnswered());
+    EXPECT_EQ(Form1->FileListBox1->selectedPath(), folder.file("five.dat"));
+    EXPECT_EQ(Form1->FileListBox1->count(), 2);
+}
+
+TEST_F(MainWindow, EmptyFolderGivesAnEmptyList) {
+    TempFolder empty;
+    talvern::DestroyWindowSet();
+    talvern::CreateWindowSet();
+    EXPECT_EQ(Form1->FileListBox1->count(), 0);
+    EXPECT_EQ(Form1->FileListBox1->selectedPath(), "");
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "WindowSetFixture.h"
+#include "platform/Exceptions.h"
+
+#include <QTimer>
+
+namespace {
+
+using talvern::CreateForm;
+using talvern::RunApplication;
+
+TEST(Startup, ExitAndTheCloseButtonEndTheRunWithZero) {
+    TempFolder folder;
+    const std::function<void()> ends[] = {
+        []() { Form1->Button3->click(); },
+        []() { Form1->close(); },
+    };
+    for (const auto& end : ends) {
+        QTimer::singleShot(50, end);
+        EXPECT_EQ(RunApplication(), 0);
+        EXPECT_EQ(Form1, nullptr); // the windows are gone
+        EXPECT_EQ(Form5, nullptr);
+    }
+}
+
+TEST(Startup, AFailedWindowCreationIsShownAndNoMainWindowAppears) {
+    TempFolder folder;
+    ModalWatcher watcher;
+    bool mainWindowShown = true;
+    watcher.answer([&](QWidget* w) {
+        mainWindowShown = Form1 && Form1->isVisible();
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    const int result = RunApplication([]() {
+        CreateForm(Form1);
+        CreateForm(Form2);
+        CreateForm(Form3);
+        throw talvern::EOutOfResources("Nicht genügend Timer verfügbar");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(mainWindowShown);
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].caption, "Talvern Software Download");
+    EXPECT_EQ(watcher.boxes()[0].text, QString::fromUtf8("Nicht genügend Timer verfügbar."));
+    EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Form3, nullptr);
+}
+
+struct Probe : QWidget {
+    static Probe* global;
+    static bool globalSetDuringConstruction;
+    static bool failConstruction, failCreateHandler;
+    Probe() {
+        globalSetDuringConstruction = global == this;
+        if (failConstruction)
+            throw talvern::EOutOfResources("kein Fenster");
+    }
+    void FormCreate(QObject*) {
+        if (failCreateHandler)
+            throw talvern::EInOutError("Fehler im Erzeugen");
+    }
+};
+Probe* Probe::global = nullptr;
+bool Probe::globalSetDuringConstruction = false;
+bool Probe::failConstruction = false;
+bool Probe::failCreateHandler = false;
+
+TEST(Startup, AWindowsGlobalPointsAtItFromTheStartOfItsCreation) {
+    Probe::failConstruction = false;
+    Probe::failCreateHandler = false;
+    std::unique_ptr<Probe> probe(CreateForm(Probe::global));
+    EXPECT_TRUE(Probe::globalSetDuringConstruction);
+    EXPECT_EQ(Probe::global, probe.get());
+}
+
+TEST(Startup, AFailedCreationSetsTheGlobalBackToNull) {
+    Probe::failConstruction = true;
+    EXPECT_THROW(CreateForm(Probe::global), talvern::EOutOfResources);
+    EXPECT_EQ(Probe::global, nullptr);
+    Probe::failConstruction = false;
+}
+
+TEST(Startup, AnExceptionInACreationHandlerIsShownAndCreationGoesOn) {
+    ModalWatcher watcher;
+    watcher.press(QMessageBox::Ok);
+    Probe::failCreateHandler = true;
+    std::unique_ptr<Probe> probe(CreateForm(Probe::global));
+    Probe::failCreateHandler = false;
+    EXPECT_NE(probe, nullptr);
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text, "Fehler im Erzeugen.");
+}
+
+} // namespace
