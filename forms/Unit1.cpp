@@ -3,6 +3,7 @@
 #include "forms/FormBase.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,6 +32,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate(QObject*) {
+    loadOrCreateSettings([this](int v) { ComIndex = v; }, [this](int v) { BaudIndex = v; },
+                         [this](int v) { ForcedIndex = v; });
 }
 
 void TForm1::setStatusText(const QString& text) { StatusBar1->showMessage(text); }

@@ -14,6 +14,12 @@ public:
 
     talvern::OpenDialog* OpenDialog1;
 
+    // The choice indexes as the settings store held them when the window was made.
+    qint32 ComIndex = 0;
+    qint32 BaudIndex = 0;
+    qint32 ForcedIndex = 0;
+
+    void FormCreate(QObject* Sender);
     void FileListBox1Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Label5DblClick(QObject* Sender);

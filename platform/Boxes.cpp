@@ -69,9 +69,10 @@ QString fatalCheckText(const char* expression, const char* unit, int line) {
 void fatalCheck(bool condition, const char* expression, const char* unit, int line) {
     if (condition)
         return;
+    const QString text = fatalCheckText(expression, unit, line);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString programFile = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    messageBox(fatalCheckText(expression, unit, line), programFile, BoxIcon::Stop,
-               BoxButtons::Ok);
+    messageBox(text, programFile, BoxIcon::Stop, BoxButtons::Ok);
     // Ends here and now: nothing after the failed check may run, not even the
     // destructors of the windows that are still open.
     std::fflush(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModalWatcher.h"
+#include "RegistrySandbox.h"
 #include "TempFolder.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -41,6 +42,7 @@ protected:
         QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
     }
 
+    RegistrySandbox registry;
     TempFolder folder;
     ModalWatcher watcher;
 };

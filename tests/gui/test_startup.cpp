@@ -9,6 +9,7 @@ using talvern::CreateForm;
 using talvern::RunApplication;
 
 TEST(Startup, ExitAndTheCloseButtonEndTheRunWithZero) {
+    RegistrySandbox registry;
     TempFolder folder;
     const std::function<void()> ends[] = {
         []() { Form1->Button3->click(); },
@@ -23,6 +24,7 @@ TEST(Startup, ExitAndTheCloseButtonEndTheRunWithZero) {
 }
 
 TEST(Startup, AFailedWindowCreationIsShownAndNoMainWindowAppears) {
+    RegistrySandbox registry;
     TempFolder folder;
     ModalWatcher watcher;
     bool mainWindowShown = true;

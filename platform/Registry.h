@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace talvern {
+
+enum class RootKey { CurrentUser, LocalMachine };
+
+// A registry object for one key at a time, with what the settings store needs
+// of the registry. Every open asks for full access. Key paths use "\" between
+// key names; a leading "\" makes a path absolute (relative to the root key),
+// otherwise it is taken relative to the key that is open. Key and value names
+// compare without regard to case. Deleting the object closes its key.
+class TRegistry {
+public:
+    TRegistry(); // root key HKEY_CURRENT_USER, no key open
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    void setRootKey(RootKey root);
+    RootKey rootKey() const;
+
+    // True when the key exists and can be opened with full access.
+    bool KeyExists(const std::string& key);
+
+    // Makes the key the current one; with canCreate, creates it and any
+    // missing keys above it. Answers false instead of raising.
+    bool OpenKey(const std::string& key, bool canCreate);
+
+    // Raise ERegistryException: "Konnte Daten für '<name>' nicht holen" when
+    // the value is missing or longer than 4 bytes, "Ungültiger Datentyp für
+    // '<name>'" when it is no REG_DWORD, "Konnte Daten für '<name>' nicht
+    // setzen" when the write fails.
+    std::int32_t ReadInteger(const std::string& name);
+    void WriteInteger(const std::string& name, std::int32_t value);
+
+    void CloseKey();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The messages of the registry exception.
+std::string readFailedMessage(const std::string& name);
+std::string invalidTypeMessage(const std::string& name);
+std::string writeFailedMessage(const std::string& name);
+
+// Registry value types, as Windows numbers them.
+enum : std::uint32_t {
+    kRegNone = 0,
+    kRegSz = 1,
+    kRegExpandSz = 2,
+    kRegBinary = 3,
+    kRegDword = 4,
+    kRegMultiSz = 7,
+};
+
+} // namespace talvern

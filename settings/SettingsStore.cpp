@@ -1,0 +1,85 @@
+#include "settings/SettingsStore.h"
+
+#include "platform/Boxes.h"
+#include "platform/Exceptions.h"
+#include "platform/Registry.h"
+#include "settings/DownloadParameters.h"
+
+#include <memory>
+
+namespace talvern {
+
+namespace {
+
+const char* const kComValue = "Com";
+const char* const kBaudValue = "Baud";
+const char* const kForcedValue = "Forced";
+
+const char* const kOpenKey = "MyRegistry->OpenKey(Key,false)";
+const char* const kCreateKey = "MyRegistry->OpenKey(Key,true)";
+
+// One handler's registry work: a registry object of its own on the machine
+// branch; a failed read or write is shown, and the work stops there. The
+// object goes on every path, which closes the key (and lands what was written).
+bool withRegistry(const std::function<void(TRegistry&)>& work) {
+    auto MyRegistry = std::make_unique<TRegistry>();
+    try {
+        MyRegistry->setRootKey(RootKey::LocalMachine);
+        work(*MyRegistry);
+        return true;
+    } catch (const ERegistryException& e) {
+        showMessage(QString::fromStdString(e.Message()));
+        return false;
+    }
+}
+
+void readInto(TRegistry& registry, const IndexSink& com, const IndexSink& baud,
+              const IndexSink& forced) {
+    com(registry.ReadInteger(kComValue));
+    baud(registry.ReadInteger(kBaudValue));
+    forced(registry.ReadInteger(kForcedValue));
+}
+
+} // namespace
+
+std::string settingsKey() { return std::string("\\software\\talvern\\loader\\") + "Loader_Key"; }
+
+void loadOrCreateSettings(const IndexSink& com, const IndexSink& baud, const IndexSink& forced) {
+    const std::string Key = settingsKey();
+    withRegistry([&](TRegistry& MyRegistry) {
+        if (MyRegistry.KeyExists(Key)) {
+            fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit1", 115);
+            readInto(MyRegistry, com, baud, forced);
+        } else {
+            fatalCheck(MyRegistry.OpenKey(Key, true), kCreateKey, "Unit1", 106);
+            com(kDefaultPortIndex);
+            baud(kDefaultBaudIndex);
+            forced(kDefaultForcedIndex);
+            MyRegistry.WriteInteger(kComValue, kDefaultPortIndex);
+            MyRegistry.WriteInteger(kBaudValue, kDefaultBaudIndex);
+            MyRegistry.WriteInteger(kForcedValue, kDefaultForcedIndex);
+        }
+    });
+}
+
+void loadSettings(const IndexSink& com, const IndexSink& baud, const IndexSink& forced,
+                  int checkLine) {
+    const std::string Key = settingsKey();
+    withRegistry([&](TRegistry& MyRegistry) {
+        fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit2", checkLine);
+        readInto(MyRegistry, com, baud, forced);
+    });
+}
+
+bool saveSettings(int com, int baud, int forced) {
+    const std::string Key = settingsKey();
+    return withRegistry([&](TRegistry& MyRegistry) {
+        // Never creates the key: the main window's creation has made it.
+        fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit2", 37);
+        MyRegistry.WriteInteger(kComValue, com);
+        MyRegistry.WriteInteger(kBaudValue, baud);
+        MyRegistry.WriteInteger(kForcedValue, forced);
+    });
+}
+
+} // namespace talvern
