@@ -1,8 +1,11 @@
 #include "forms/Unit1.h"
 
 #include "forms/FormBase.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "platform/ToolProcess.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -10,9 +13,12 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <cstdio>
+
 using namespace talvern;
 
 TForm1* Form1 = nullptr;
+bool FirstActivation = true;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
@@ -20,10 +26,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button2->setFocus();
     OpenDialog1 = new OpenDialog(this, QStringLiteral("Talvern Download File (*.dat)"));
 
+    onClick(Button1, this, &TForm1::Button1Click);
     onClick(Button3, this, &TForm1::Button3Click);
     connect(FileListBox1, &FileListBox::userSelectionChanged, this,
             [this]() { guarded([this]() { FileListBox1Click(FileListBox1); }); });
     Label5->installEventFilter(this);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        guarded([this]() { FormActivate(this); });
+    return handled;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -38,6 +52,16 @@ void TForm1::FormCreate(QObject*) {
     loadOrCreateSettings([this](int v) { ComIndex = v; }, [this](int v) { BaudIndex = v; },
                          [this](int v) { ForcedIndex = v; });
 }
+
+void TForm1::FormActivate(QObject*) {
+    if (!FirstActivation)
+        return;
+    // Cleared first: when the notice closes, this window is activated again.
+    FirstActivation = false;
+    Form4->exec();
+}
+
+void TForm1::CopyParamText() { ParamText = Label4->text().toStdString(); }
 
 void TForm1::setStatusText(const QString& text) { StatusBar1->showMessage(text); }
 
@@ -64,6 +88,38 @@ void TForm1::FileListBox1Click(QObject*) {
                 QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden").arg(name).toStdString());
         Label1->setText(QString::fromStdString(bareFileName(FileListBox1->selectedPath().toStdString())));
         Label2->setText(QString::number(file.size()));
+    }
+}
+
+namespace {
+std::string selectedImage() {
+    return bareFileName(Form1->FileListBox1->selectedPath().toStdString());
+}
+} // namespace
+
+void TForm1::Button1Click(QObject*) {
+    if (selectedImage().empty()) {
+        messageBox(QStringLiteral("Keine File für den Download ausgewählt !!!"),
+                   QStringLiteral("Fehler"), BoxIcon::Information, BoxButtons::Ok);
+        return;
+    }
+    setStatusText(QStringLiteral("Beginne Download"));
+    if (!Form3->CheckBox1->isChecked())
+        Form3->exec();
+
+    const std::string image = selectedImage();
+    setStatusText(QString::fromStdString(commandText(image, Form1->ParamText)));
+    // Waits here, without time-out, until the tool has ended.
+    std::string error;
+    const std::int32_t result = runTool(image, Form1->ParamText, error);
+    setStatusText(QString::number(result));
+    if (result == -1) {
+        std::fprintf(stderr, "EXEC:: %s\n", error.c_str());
+        setStatusText(QStringLiteral("Fehler bei der Ausführung !!!"));
+    } else if (result == 0) {
+        messageBox(QStringLiteral("Download ordnungsgemäß beendet!!!"), QStringLiteral("Hinweis"),
+                   BoxIcon::Information, BoxButtons::Ok);
+        setStatusText(QString::number(result));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 // The main window: the file list, the file information, the download settings
 // as a readable line, and the buttons that start the download and the dialogs.
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -19,7 +21,12 @@ public:
     qint32 BaudIndex = 0;
     qint32 ForcedIndex = 0;
 
+    // The parameter text the download hands to the tool: a copy of Label4's caption.
+    std::string ParamText;
+
     void FormCreate(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void Button1Click(QObject* Sender);
     void FileListBox1Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Label5DblClick(QObject* Sender);
@@ -28,8 +35,15 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
+    // Refreshes ParamText from Label4's caption.
+    void CopyParamText();
+
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TForm1* Form1;
+
+// True until the main window's first activation has shown the power notice.
+extern bool FirstActivation;

@@ -1,8 +1,37 @@
 #include "forms/Unit3.h"
 
+#include <QBitmap>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 TForm3* Form3 = nullptr;
+
+namespace {
+
+// The button's picture holds two 16 x 16 images side by side, for the enabled
+// and the disabled button; its bottom-left colour is drawn transparent.
+QIcon twoImageGlyph(const QString& file) {
+    const QImage picture(file);
+    const QColor background = picture.pixelColor(0, picture.height() - 1);
+    QIcon icon;
+    const int width = picture.width() / 2;
+    for (const auto& [mode, left] : {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, width}}) {
+        QPixmap image = QPixmap::fromImage(picture.copy(left, 0, width, picture.height()));
+        image.setMask(image.createMaskFromColor(background, Qt::MaskInColor));
+        icon.addPixmap(image, mode);
+    }
+    return icon;
+}
+
+} // namespace
 
 TForm3::TForm3(QWidget* parent) : TDialog(parent) {
     setupUi(this);
     talvern::placeAsDesigned(this, 280, 191);
+    BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
+    BitBtn1->setIconSize(QSize(16, 16));
+    talvern::onClick(BitBtn1, this, &TForm3::BitBtn1Click);
 }
+
+void TForm3::BitBtn1Click(QObject*) { close(); }

@@ -3,11 +3,14 @@
 #include "forms/FormBase.h"
 #include "ui_Unit3.h"
 
-// The end-of-download notice: how to end the tool, and a box to turn the notice off.
+// The end-of-download notice: how to end the tool, and a box that turns the
+// notice off for the rest of the run.
 class TForm3 : public talvern::TDialog, public Ui::TForm3 {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+    void BitBtn1Click(QObject* Sender);
 };
 
 extern TForm3* Form3;

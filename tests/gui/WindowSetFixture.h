@@ -22,9 +22,12 @@
 class WindowSetTest : public ::testing::Test {
 protected:
     virtual void prepareFolder() {}
+    // Whether the main window's first activation is still to come, with its power notice.
+    virtual bool powerNoticeToCome() const { return false; }
 
     void SetUp() override {
         prepareFolder();
+        FirstActivation = powerNoticeToCome();
         talvern::CreateWindowSet();
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));

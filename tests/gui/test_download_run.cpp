@@ -1,0 +1,177 @@
+#include "FakeTool.h"
+#include "WindowSetFixture.h"
+
+#include <QStatusBar>
+
+#include <csignal>
+
+namespace {
+
+class DownloadRun : public WindowSetTest {
+protected:
+    void prepareFolder() override {
+        folder.write("update.dat", "image");
+        folder.write("x 4 7 3.dat");
+        folder.write(QString::fromUtf8("Grüße \"neu\".dat"));
+        tool.placeIn(folder.path().toStdString());
+    }
+    void SetUp() override {
+        WindowSetTest::SetUp();
+        setParameterText("2 7 0");
+        QObject::connect(Form1->StatusBar1, &QStatusBar::messageChanged,
+                         [this](const QString& text) { statusTexts.push_back(text); });
+    }
+    // As the parameter dialog does when it closes.
+    void setParameterText(const QString& text) {
+        Form1->Label4->setText(text);
+        Form1->CopyParamText();
+    }
+    // Presses Start Download. The end-of-download notice, when it comes, and
+    // the success box are closed with OK.
+    void startDownload(bool successBox) {
+        if (!Form3->CheckBox1->isChecked())
+            watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
+        if (successBox)
+            watcher.press(QMessageBox::Ok);
+        Form1->Button1->click();
+        EXPECT_TRUE(watcher.allAnswered());
+    }
+    std::vector<std::string> words(const char* image) const { return {image, "2", "7", "0"}; }
+
+    FakeTool tool;
+    std::vector<QString> statusTexts;
+};
+
+TEST_F(DownloadRun, WithoutASelectionOnlyTheErrorBoxAppears) {
+    watcher.press(QMessageBox::Ok);
+    Form1->Button1->click();
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text, QString::fromUtf8("Keine File für den Download ausgewählt !!!"));
+    EXPECT_EQ(watcher.boxes()[0].caption, "Fehler");
+    EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(watcher.boxes()[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(watcher.captions().size(), 1u); // no notice
+    EXPECT_EQ(Form1->statusText(), "");
+    EXPECT_FALSE(tool.ran());
+}
+
+TEST_F(DownloadRun, SuccessRunsTheToolInTheListsFolderAndSaysSo) {
+    clickEntry("update.dat");
+    watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
+    watcher.press(QMessageBox::Ok);
+    Form1->Button1->click();
+    ASSERT_TRUE(watcher.allAnswered());
+
+    EXPECT_EQ(tool.words(), words("update.dat"));
+    EXPECT_EQ(tool.folder(), folder.path().toStdString());
+    ASSERT_EQ(watcher.captions(), (std::vector<QString>{"Hinweis", "Hinweis"}));
+    const auto& box = watcher.boxes().back();
+    EXPECT_EQ(box.text, QString::fromUtf8("Download ordnungsgemäß beendet!!!"));
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(statusTexts, (std::vector<QString>{"Beginne Download", "update.dat 2 7 0", "0"}));
+    EXPECT_EQ(Form1->statusText(), "0");
+}
+
+TEST_F(DownloadRun, OtherExitCodesOnlyShowTheNumber) {
+    struct Row {
+        int exit, signal;
+        const char* status;
+    } rows[] = {{3, 0, "3"}, {0, SIGSEGV, "-139"}};
+    clickEntry("update.dat");
+    for (const Row& r : rows) {
+        tool.exitWith(r.exit);
+        if (r.signal)
+            tool.dieBy(r.signal);
+        startDownload(false);
+        EXPECT_EQ(Form1->statusText(), r.status);
+        EXPECT_TRUE(watcher.boxes().empty());
+    }
+}
+
+TEST_F(DownloadRun, AMissingToolIsReportedOnStandardErrorAndInTheStatusBar) {
+    QFile::remove(folder.file("dl_kx_pc.exe"));
+    // Beside the program does not count: only the current folder does.
+    ASSERT_TRUE(QFile::exists(QCoreApplication::applicationDirPath() + "/dl_kx_pc.exe"));
+    clickEntry("update.dat");
+    testing::internal::CaptureStderr();
+    startDownload(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "EXEC:: No such file or directory\n");
+    EXPECT_EQ(statusTexts, (std::vector<QString>{"Beginne Download", "update.dat 2 7 0", "-1",
+                                                 QString::fromUtf8("Fehler bei der Ausführung !!!")}));
+    EXPECT_TRUE(watcher.boxes().empty());
+}
+
+TEST_F(DownloadRun, ANameWithBlanksOrQuotesReachesTheToolAsOneWord) {
+    struct Row {
+        const char* entry;
+        const char* status;
+    } rows[] = {
+        {"x 4 7 3.dat", "\"x 4 7 3.dat\" 2 7 0"},
+        {"Grüße \"neu\".dat", "\"Grüße \\\"neu\\\".dat\" 2 7 0"},
+    };
+    for (const Row& r : rows) {
+        clickEntry(QString::fromUtf8(r.entry));
+        startDownload(true);
+        EXPECT_EQ(tool.words(), words(r.entry));
+        EXPECT_TRUE(std::find(statusTexts.begin(), statusTexts.end(), QString::fromUtf8(r.status)) !=
+                    statusTexts.end())
+            << r.status;
+    }
+}
+
+TEST_F(DownloadRun, AVanishedImageIsStillHandedOver) {
+    clickEntry("update.dat");
+    QFile::remove(folder.file("update.dat"));
+    startDownload(true);
+    EXPECT_EQ(tool.words(), words("update.dat"));
+}
+
+TEST_F(DownloadRun, AfterAPickTheToolRunsInThePickedFolder) {
+    TempFolder images;
+    images.write("firmware.dat");
+    tool.placeIn(images.path().toStdString());
+    QDir::setCurrent(folder.path());
+    Form1->FileListBox1->pick(images.file("firmware.dat"));
+    startDownload(true);
+    EXPECT_EQ(tool.folder(), images.path().toStdString());
+    EXPECT_EQ(tool.words(), words("firmware.dat"));
+}
+
+TEST_F(DownloadRun, TheParameterTextGoesAlongAsItStands) {
+    setParameterText("3 2 2");
+    clickEntry("update.dat");
+    startDownload(true);
+    EXPECT_EQ(tool.words(), (std::vector<std::string>{"update.dat", "3", "2", "2"}));
+}
+
+TEST_F(DownloadRun, TheNoticeComesUntilItIsTickedOff) {
+    clickEntry("update.dat");
+    const auto run = [this](const std::function<void(QWidget*)>& closeNotice) {
+        tool.forget();
+        if (closeNotice)
+            watcher.answer(closeNotice);
+        watcher.press(QMessageBox::Ok);
+        Form1->Button1->click();
+        EXPECT_TRUE(watcher.allAnswered());
+        EXPECT_TRUE(tool.ran()); // every way of closing lets the download go ahead
+    };
+    // Ticked and unticked again before closing: it comes back.
+    run([](QWidget* w) {
+        Form3->CheckBox1->click();
+        Form3->CheckBox1->click();
+        w->close();
+    });
+    // Ticked and closed by the close button: it stays away.
+    run([](QWidget* w) {
+        EXPECT_EQ(QApplication::focusWidget(), Form3->CheckBox1);
+        Form3->CheckBox1->click();
+        w->close();
+    });
+    const std::size_t shown = watcher.captions().size();
+    run(nullptr);
+    run(nullptr);
+    EXPECT_EQ(watcher.captions().size(), shown + 2); // only the success boxes
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The stand-in for the download tool: put into a folder as dl_kx_pc.exe, it
+// records where it ran and with which words, and ends as the test says.
+class FakeTool {
+public:
+    FakeTool();
+    ~FakeTool();
+    FakeTool(const FakeTool&) = delete;
+    FakeTool& operator=(const FakeTool&) = delete;
+
+    // Copies the tool into the folder under the download tool's name.
+    void placeIn(const std::string& folder) const;
+    void exitWith(int code) const;
+    void dieBy(int signal) const;
+
+    bool ran() const;
+    std::string folder() const;             // its current folder
+    std::vector<std::string> words() const; // its arguments after its own name
+    void forget() const;                    // as if it had not run yet
+
+private:
+    std::vector<std::string> record() const;
+    std::string recordPath_;
+};
