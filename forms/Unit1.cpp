@@ -1,8 +1,10 @@
 #include "forms/Unit1.h"
 
 #include "forms/FormBase.h"
+#include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "forms/Unit5.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/ToolProcess.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include <cstdio>
 
@@ -27,7 +30,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     OpenDialog1 = new OpenDialog(this, QStringLiteral("Talvern Download File (*.dat)"));
 
     onClick(Button1, this, &TForm1::Button1Click);
+    onClick(Button2, this, &TForm1::Button2Click);
     onClick(Button3, this, &TForm1::Button3Click);
+    onClick(Button4, this, &TForm1::Button4Click);
     connect(FileListBox1, &FileListBox::userSelectionChanged, this,
             [this]() { guarded([this]() { FileListBox1Click(FileListBox1); }); });
     Label5->installEventFilter(this);
@@ -38,6 +43,12 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         guarded([this]() { FormActivate(this); });
     return handled;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this]() { FormShow(this); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -51,6 +62,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::FormCreate(QObject*) {
     loadOrCreateSettings([this](int v) { ComIndex = v; }, [this](int v) { BaudIndex = v; },
                          [this](int v) { ForcedIndex = v; });
+}
+
+void TForm1::FormShow(QObject*) {
+    // The summary line from the indexes the store held at creation, the
+    // parameter text from what the parameter dialog's boxes have selected.
+    Form1->Label6->setText(SummaryLine(Form1->ComIndex, Form1->BaudIndex, Form1->ForcedIndex));
+    Form1->Label4->setText(SelectedParameterText());
+    Form1->CopyParamText();
 }
 
 void TForm1::FormActivate(QObject*) {
@@ -122,6 +141,10 @@ void TForm1::Button1Click(QObject*) {
         setStatusText(QString::number(result));
     }
 }
+
+void TForm1::Button2Click(QObject*) { Form2->exec(); }
+
+void TForm1::Button4Click(QObject*) { Form5->exec(); }
 
 void TForm1::Button3Click(QObject*) {
     // Queued behind what is already waiting, like every termination request.

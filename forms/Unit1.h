@@ -25,8 +25,11 @@ public:
     std::string ParamText;
 
     void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
     void FormActivate(QObject* Sender);
     void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
     void FileListBox1Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Label5DblClick(QObject* Sender);
@@ -40,6 +43,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

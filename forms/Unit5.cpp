@@ -1,8 +1,26 @@
 #include "forms/Unit5.h"
 
+#include <QKeyEvent>
+
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5(QWidget* parent) : TDialog(parent) {
     setupUi(this);
     talvern::placeAsDesigned(this, 271, 176);
+    OKButton->setFocus();
+    talvern::onClick(OKButton, this, &TForm5::OKButtonClick);
+    Memo1->installEventFilter(this);
 }
+
+bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+    // The memo takes Enter for itself and, being read-only, does nothing with
+    // it: Enter there does not press the default button.
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return TDialog::eventFilter(watched, event);
+}
+
+void TForm5::OKButtonClick(QObject*) { close(); }

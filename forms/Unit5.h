@@ -8,6 +8,11 @@ class TForm5 : public talvern::TDialog, public Ui::TForm5 {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
+
+    void OKButtonClick(QObject* Sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TForm5* Form5;

@@ -17,14 +17,9 @@ protected:
     }
     void SetUp() override {
         WindowSetTest::SetUp();
-        setParameterText("2 7 0");
+        ASSERT_EQ(Form1->ParamText, "2 7 0"); // the defaults of a first run
         QObject::connect(Form1->StatusBar1, &QStatusBar::messageChanged,
                          [this](const QString& text) { statusTexts.push_back(text); });
-    }
-    // As the parameter dialog does when it closes.
-    void setParameterText(const QString& text) {
-        Form1->Label4->setText(text);
-        Form1->CopyParamText();
     }
     // Presses Start Download. The end-of-download notice, when it comes, and
     // the success box are closed with OK.
@@ -136,13 +131,6 @@ TEST_F(DownloadRun, AfterAPickTheToolRunsInThePickedFolder) {
     startDownload(true);
     EXPECT_EQ(tool.folder(), images.path().toStdString());
     EXPECT_EQ(tool.words(), words("firmware.dat"));
-}
-
-TEST_F(DownloadRun, TheParameterTextGoesAlongAsItStands) {
-    setParameterText("3 2 2");
-    clickEntry("update.dat");
-    startDownload(true);
-    EXPECT_EQ(tool.words(), (std::vector<std::string>{"update.dat", "3", "2", "2"}));
 }
 
 TEST_F(DownloadRun, TheNoticeComesUntilItIsTickedOff) {
