@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian 12 machine (as root).
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev fonts-liberation2)
+packages=(
+    cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2
+    # the Windows backends: cross-built, and tested under Wine
+    g++-mingw-w64-x86-64-posix wine wine64
+)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

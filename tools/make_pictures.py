@@ -4,6 +4,7 @@
 chip.bmp  32 x 32, 16 colours: the common window icon, an integrated-circuit chip
 hand.bmp  32 x 16, 16 colours: the OK button's two images (enabled, disabled)
 logo.bmp  246 x 49, 24-bit colour: the main window's logo
+talvern.ico  the chip as the program file's icon (Windows)
 """
 import os
 import struct
@@ -37,6 +38,24 @@ def write_bmp4(path, rows):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
     with open(path, "wb") as f:
         f.write(header + info + palette + data)
+
+
+def write_ico4(path, rows):
+    """A one-image icon: the 4-bit picture and an AND mask that hides nothing."""
+    height, width = len(rows), len(rows[0])
+    stride = ((width + 1) // 2 + 3) // 4 * 4
+    pixels = bytearray()
+    for row in reversed(rows):
+        line = bytearray(row[x] << 4 | row[x + 1] for x in range(0, width, 2))
+        pixels += line + bytes(stride - len(line))
+    mask = bytes((width // 8 + 3) // 4 * 4 * height)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(pixels) + len(mask), 0, 0, 16, 0)
+    image = info + palette + pixels + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(header + entry + image)
 
 
 def write_bmp24(path, rows):
@@ -137,3 +156,4 @@ if __name__ == "__main__":
     write_bmp4(os.path.join(OUT, "chip.bmp"), chip())
     write_bmp4(os.path.join(OUT, "hand.bmp"), hand())
     write_bmp24(os.path.join(OUT, "logo.bmp"), logo())
+    write_ico4(os.path.join(OUT, "talvern.ico"), chip())

@@ -1,55 +1,53 @@
 #include "FakeTool.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "TestSystem.h"
 
-FakeTool::FakeTool() {
-    char path[] = "/tmp/talvern-fake-tool-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0)
-        throw std::runtime_error("no record file");
-    ::close(fd);
-    recordPath_ = path;
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+FakeTool::FakeTool() : recordPath_(testsystem::uniqueTempPath("talvern-fake-tool").string()) {
     forget();
-    ::setenv("FAKE_TOOL_RECORD", recordPath_.c_str(), 1);
-    ::unsetenv("FAKE_TOOL_EXIT");
-    ::unsetenv("FAKE_TOOL_SIGNAL");
+    testsystem::setEnv("FAKE_TOOL_RECORD", recordPath_);
+    testsystem::unsetEnv("FAKE_TOOL_EXIT");
+    testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
 }
 
 FakeTool::~FakeTool() {
-    ::unsetenv("FAKE_TOOL_RECORD");
-    ::unsetenv("FAKE_TOOL_EXIT");
-    ::unsetenv("FAKE_TOOL_SIGNAL");
-    std::remove(recordPath_.c_str());
+    testsystem::unsetEnv("FAKE_TOOL_RECORD");
+    testsystem::unsetEnv("FAKE_TOOL_EXIT");
+    testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
+    forget();
 }
 
 void FakeTool::placeIn(const std::string& folder) const {
-    const std::string target = folder + "/dl_kx_pc.exe";
-    std::ifstream in(FAKE_TOOL, std::ios::binary);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    out.close();
-    ::chmod(target.c_str(), 0755);
+    const fs::path target = fs::path(folder) / "dl_kx_pc.exe";
+    fs::copy_file(FAKE_TOOL, target, fs::copy_options::overwrite_existing);
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
 }
 
-void FakeTool::exitWith(int code) const { ::setenv("FAKE_TOOL_EXIT", std::to_string(code).c_str(), 1); }
+void FakeTool::exitWith(int code) const { testsystem::setEnv("FAKE_TOOL_EXIT", std::to_string(code)); }
 
 void FakeTool::dieBy(int signal) const {
-    ::setenv("FAKE_TOOL_SIGNAL", std::to_string(signal).c_str(), 1);
+    testsystem::setEnv("FAKE_TOOL_SIGNAL", std::to_string(signal));
 }
 
-void FakeTool::forget() const { std::remove(recordPath_.c_str()); }
+void FakeTool::forget() const {
+    std::error_code error;
+    fs::remove(recordPath_, error);
+}
 
 std::vector<std::string> FakeTool::record() const {
     std::vector<std::string> lines;
-    std::ifstream in(recordPath_);
-    for (std::string line; std::getline(in, line);)
+    std::ifstream in(recordPath_, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }
 
@@ -62,5 +60,7 @@ std::string FakeTool::folder() const {
 
 std::vector<std::string> FakeTool::words() const {
     const auto lines = record();
-    return lines.size() < 2 ? std::vector<std::string>() : std::vector<std::string>(lines.begin() + 2, lines.end());
+    if (lines.size() < 2)
+        return {};
+    return std::vector<std::string>(lines.begin() + 2, lines.end());
 }

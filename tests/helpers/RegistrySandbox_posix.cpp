@@ -71,19 +71,6 @@ void RegistrySandbox::putRaw(const std::string& key, const std::string& name, st
     writeHiveText(talvern::hive::render(hive));
 }
 
-void RegistrySandbox::putString(const std::string& key, const std::string& name,
-                                const std::string& text) {
-    std::vector<std::uint8_t> data(text.begin(), text.end());
-    data.push_back(0);
-    putRaw(key, name, talvern::kRegSz, data);
-}
-
-void RegistrySandbox::putDword(const std::string& key, const std::string& name,
-                               std::uint32_t v) {
-    putRaw(key, name, talvern::kRegDword,
-           {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
-}
-
 void RegistrySandbox::removeValue(const std::string& key, const std::string& name) {
     auto hive = load(hiveText());
     if (auto* k = hive.find(machinePath(key)))

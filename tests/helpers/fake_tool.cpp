@@ -1,19 +1,23 @@
 // Stands in for the download tool in tests. Records its current folder and
-// its arguments, one a line, in the file FAKE_TOOL_RECORD names; then exits
-// with the code FAKE_TOOL_EXIT names, or dies by the signal FAKE_TOOL_SIGNAL names.
+// its arguments as its C runtime split them, one a line (UTF-8), in the file
+// FAKE_TOOL_RECORD names; then exits with the code FAKE_TOOL_EXIT names, or
+// (POSIX) dies by the signal FAKE_TOOL_SIGNAL names.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-    if (const char* record = std::getenv("FAKE_TOOL_RECORD")) {
-        if (FILE* f = std::fopen(record, "w")) {
-            char folder[4096] = "";
-            if (::getcwd(folder, sizeof folder))
-                std::fprintf(f, "%s\n", folder);
-            for (int i = 0; i < argc; ++i)
-                std::fprintf(f, "%s\n", argv[i]);
+namespace {
+
+int record(const std::vector<std::string>& words) {
+    if (const char* path = std::getenv("FAKE_TOOL_RECORD")) {
+        if (FILE* f = std::fopen(path, "wb")) {
+            const auto folder = std::filesystem::current_path().u8string();
+            std::fprintf(f, "%s\n", reinterpret_cast<const char*>(folder.c_str()));
+            for (const std::string& word : words)
+                std::fprintf(f, "%s\n", word.c_str());
             std::fclose(f);
         }
     }
@@ -24,3 +28,22 @@ int main(int argc, char** argv) {
     const char* code = std::getenv("FAKE_TOOL_EXIT");
     return code ? std::atoi(code) : 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
+        words.push_back(word);
+    }
+    return record(words);
+}
+#else
+int main(int argc, char** argv) { return record(std::vector<std::string>(argv, argv + argc)); }
+#endif
