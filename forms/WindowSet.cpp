@@ -58,6 +58,8 @@ int RunApplication(const std::function<void()>& createWindows) {
     try {
         createWindows();
         Form1->show();
+        // The main window becomes the active window, window manager or not.
+        Form1->activateWindow();
         QApplication::exec();
     } catch (const Exception& e) {
         showException(QString::fromStdString(e.Message()));

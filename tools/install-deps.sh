@@ -5,6 +5,8 @@ packages=(
     cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2
     # the Windows backends: cross-built, and tested under Wine
     g++-mingw-w64-x86-64-posix wine wine64
+    # the end-to-end test: a real X server, real input, screenshots
+    xvfb xdotool imagemagick x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do
