@@ -23,11 +23,11 @@ using namespace talvern;
 TForm1* Form1 = nullptr;
 bool FirstActivation = true;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), OpenDialog1(this, QStringLiteral("Talvern Download File (*.dat)")) {
     setupUi(this);
     placeAsDesigned(this, 192, 108);
     Button2->setFocus();
-    OpenDialog1 = new OpenDialog(this, QStringLiteral("Talvern Download File (*.dat)"));
 
     onClick(Button1, this, &TForm1::Button1Click);
     onClick(Button2, this, &TForm1::Button2Click);
@@ -152,6 +152,6 @@ void TForm1::Button3Click(QObject*) {
 }
 
 void TForm1::Label5DblClick(QObject*) {
-    if (OpenDialog1->Execute())
-        FileListBox1->pick(OpenDialog1->FileName());
+    if (OpenDialog1.Execute())
+        FileListBox1->pick(OpenDialog1.FileName());
 }

@@ -14,7 +14,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    talvern::OpenDialog* OpenDialog1;
+    talvern::OpenDialog OpenDialog1;
 
     // The choice indexes as the settings store held them when the window was made.
     qint32 ComIndex = 0;

@@ -1,12 +1,14 @@
 #include "platform/FileList.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FolderListing.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace talvern {
 
@@ -48,18 +50,20 @@ void FileList::read() {
     QDir::setCurrent(folder_);
     entries_.clear();
     selected_ = -1;
-    // Without QDir::Hidden and QDir::System: no hidden files (dot-files on
-    // POSIX), no devices, sockets or dangling links, no folders.
-    QDirIterator it(folder_, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (maskMatches(mask_, name))
-            entries_.append(name);
+    // Names are folded once: the mask and the sort compare the folded forms.
+    const QString mask = mask_.toCaseFolded();
+    std::vector<std::pair<QString, QString>> found; // folded name, name
+    for (const std::string& file : listFiles(folder_.toStdString())) {
+        QString name = QString::fromStdString(file);
+        QString folded = name.toCaseFolded();
+        if (maskMatches(mask, folded))
+            found.emplace_back(std::move(folded), std::move(name));
     }
-    std::stable_sort(entries_.begin(), entries_.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    entries_.reserve(static_cast<qsizetype>(found.size()));
+    for (auto& entry : found)
+        entries_.append(std::move(entry.second));
 }
 
 void FileList::select(int index) {

@@ -1,20 +1,20 @@
 #include "platform/OpenDialog.h"
 
+#include <QFileDialog>
+
 namespace talvern {
 
-OpenDialog::OpenDialog(QWidget* parent, const QString& filter) : QFileDialog(parent) {
-    setNameFilter(filter);
-    setFileMode(QFileDialog::AnyFile);
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setWindowModality(Qt::ApplicationModal);
-}
-
 bool OpenDialog::Execute() {
+    QFileDialog dialog(parent_);
+    dialog.setNameFilter(filter_);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowModality(Qt::ApplicationModal);
     if (!fileName_.isEmpty())
-        selectFile(fileName_);
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+        dialog.selectFile(fileName_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName_ = selectedFiles().first();
+    fileName_ = dialog.selectedFiles().first();
     return true;
 }
 

@@ -5,9 +5,11 @@ chip.bmp  32 x 32, 16 colours: the common window icon, an integrated-circuit chi
 hand.bmp  32 x 16, 16 colours: the OK button's two images (enabled, disabled)
 logo.bmp  246 x 49, 24-bit colour: the main window's logo
 talvern.ico  the chip as the program file's icon (Windows)
+talvern-download.png  the chip for the desktop's menu entry
 """
 import os
 import struct
+import zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
@@ -56,6 +58,21 @@ def write_ico4(path, rows):
     entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
     with open(path, "wb") as f:
         f.write(header + entry + image)
+
+
+def write_png(path, rows):
+    """8-bit RGB, one filter byte (none) before each row."""
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(c for i in row for c in PALETTE[i]) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
 
 
 def write_bmp24(path, rows):
@@ -157,3 +174,4 @@ if __name__ == "__main__":
     write_bmp4(os.path.join(OUT, "hand.bmp"), hand())
     write_bmp24(os.path.join(OUT, "logo.bmp"), logo())
     write_ico4(os.path.join(OUT, "talvern.ico"), chip())
+    write_png(os.path.join(OUT, "talvern-download.png"), chip())

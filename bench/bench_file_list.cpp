@@ -1,0 +1,85 @@
+// Reading a folder of 1 000, 10 000 and 100 000 files into the file list,
+// against a plain loop of readdir, mask match and case-insensitive sort.
+#include "Measure.h"
+#include "platform/FileList.h"
+#include "platform/FileListBox.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Nine in ten files are images; the rest the mask leaves out.
+void fill(const std::string& folder, int files) {
+    for (int i = 0; i < files; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, i % 10 ? "Image_%07d.DAT" : "notes_%07d.txt", files - i);
+        const int fd = ::open((folder + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+        ::close(fd);
+    }
+}
+
+std::vector<std::string> plainListing(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder);
+    while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || entry->d_type != DT_REG)
+            continue;
+        if (::fnmatch("*.dat", entry->d_name, FNM_CASEFOLD) == 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    for (int files : {1000, 10000, 100000}) {
+        char folder[] = "/tmp/talvern-bench-list-XXXXXX";
+        if (!::mkdtemp(folder) || ::chdir(folder) != 0)
+            return 2;
+        fill(folder, files);
+        const int runs = files >= 100000 ? 5 : 15;
+        std::size_t listed = 0, plain = 0;
+        const double ours = bench::medianOf(runs, [&]() {
+            talvern::FileList list;
+            const double s = bench::seconds([&]() { list.read(); });
+            listed = list.entries().size();
+            return s;
+        });
+        const double shown = bench::medianOf(runs, [&]() {
+            return bench::seconds([&]() { talvern::FileListBox box; });
+        });
+        const double baseline = bench::medianOf(runs, [&]() {
+            return bench::seconds([&]() { plain = plainListing(folder).size(); });
+        });
+        if (listed != plain)
+            std::printf("the listings differ: %zu against %zu\n", listed, plain);
+        char what[64];
+        std::snprintf(what, sizeof what, "reading %d files", files);
+        bench::report(what, ours * 1000, baseline * 1000, "ms", 1.5);
+        std::snprintf(what, sizeof what, "  and showing them in the list box");
+        bench::report(what, shown * 1000, baseline * 1000, "ms", 1.5);
+        if (::chdir("/") != 0)
+            return 2;
+        const std::string clean = std::string("rm -rf ") + folder;
+        if (std::system(clean.c_str()) != 0)
+            return 2;
+    }
+    return 0;
+}
