@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a Debian 12 machine (as root).
+# Installs what is missing on a Debian 12 machine (as root):
+#     install-deps.sh        everything that building and every test need
+#     install-deps.sh run    just what building and running the program need
 set -euo pipefail
-packages=(
-    cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2
-    # the Windows backends: cross-built, and tested under Wine
-    g++-mingw-w64-x86-64-posix wine wine64
-    # the end-to-end test: a real X server, real input, screenshots
-    xvfb xdotool imagemagick x11-utils
-)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2)
+if [ "${1:-}" != run ]; then
+    packages+=(
+        # the Windows backends: cross-built, and tested under Wine
+        g++-mingw-w64-x86-64-posix wine wine64
+        # the end-to-end test: a real X server, real input, screenshots
+        xvfb xdotool imagemagick x11-utils
+    )
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
