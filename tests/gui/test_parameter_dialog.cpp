@@ -1,11 +1,10 @@
 #include "FakeTool.h"
+#include "HiveRewritesFail.h"
 #include "WindowSetFixture.h"
 #include "settings/DownloadParameters.h"
 
 #include <QLineEdit>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -192,23 +191,17 @@ TEST_F(ParameterDialog, EscapeLeavesTheDialogOpenAndSavesNothing) {
 }
 
 TEST_F(ParameterDialog, AFailedSaveKeepsWhatTheMainWindowShows) {
-    // Pad the hive so that a file size limit below it stops the rewrite.
-    registry.writeHiveText(registry.hiveText() + "; " + std::string(4000, 'x') + "\n");
-    const std::string before = registry.hiveText();
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    watcher.answer([&](QWidget*) {
-        pickCom3At9600WithLoader();
-        struct rlimit small = old;
-        small.rlim_cur = 1024;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        Form2->Button1->click();
-    });
-    watcher.press(QMessageBox::Ok);
-    Form1->Button2->click();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    std::string before;
+    {
+        HiveRewritesFail full(registry);
+        before = registry.hiveText();
+        watcher.answer([&](QWidget*) {
+            pickCom3At9600WithLoader();
+            Form2->Button1->click();
+        });
+        watcher.press(QMessageBox::Ok);
+        Form1->Button2->click();
+    }
 
     ASSERT_TRUE(watcher.allAnswered());
     EXPECT_EQ(watcher.boxes().back().text, QString::fromUtf8("Konnte Daten für 'Com' nicht setzen"));

@@ -1,3 +1,4 @@
+#include "HiveRewritesFail.h"
 #include "ModalWatcher.h"
 #include "RegistrySandbox.h"
 #include "TempFolder.h"
@@ -8,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace talvern;
@@ -116,18 +115,14 @@ TEST_F(SettingsStore, SaveWritesAllThreeInOneGo) {
 
 TEST_F(SettingsStore, AFailedSaveIsShownAndReported) {
     store(1, 6, 0);
-    registry.writeHiveText(registry.hiveText() + "; " + std::string(4000, 'x') + "\n");
-    const std::string before = registry.hiveText();
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    watcher.press(QMessageBox::Ok);
-    const bool saved = saveSettings(2, 1, 2);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    bool saved = true;
+    std::string before;
+    {
+        HiveRewritesFail full(registry);
+        before = registry.hiveText();
+        watcher.press(QMessageBox::Ok);
+        saved = saveSettings(2, 1, 2);
+    }
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(watcher.boxes().size(), 1u);

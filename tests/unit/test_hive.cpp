@@ -1,13 +1,14 @@
 // The hive file that stands in for the registry on POSIX.
+#include "HiveRewritesFail.h"
 #include "RegistrySandbox.h"
 #include "platform/Hive.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <memory>
+
 #include <cstdlib>
-#include <sys/resource.h>
 
 using namespace talvern;
 
@@ -126,16 +127,8 @@ TEST(Hive, AnObjectsWritesLandTogetherWhenItClosesItsKey) {
 TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
     RegistrySandbox sandbox;
     writeTriple(1, 6, 0);
-    // Pad the hive so that a file size limit below it stops every rewrite.
-    sandbox.writeHiveText(sandbox.hiveText() + "; " + std::string(4000, 'x') + "\n");
+    auto full = std::make_unique<HiveRewritesFail>(sandbox);
     const std::string before = sandbox.hiveText();
-
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
 
     auto registry = machine();
     ASSERT_TRUE(registry->OpenKey(kKey, false));
@@ -146,8 +139,7 @@ TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
         EXPECT_STREQ(e.what(), "Konnte Daten für 'Com' nicht setzen");
     }
     registry.reset();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    full.reset();
     EXPECT_EQ(sandbox.hiveText(), before);
 }
 
