@@ -6,7 +6,8 @@
 #     run.sh <talvern-download> <stand-in tool> <folder for the PNGs>
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+    # -noreset: the server stays as it is when the program, its last client, ends.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$@"
 fi
 shift
 program=$(realpath "$1") faketool=$(realpath "$2") shots=$(realpath -m "$3")

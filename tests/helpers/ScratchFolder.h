@@ -22,8 +22,9 @@ public:
     }
     void enter() const { std::filesystem::current_path(path_); }
     std::string path() const { return path_.string(); }
+    // The name is UTF-8, on Windows too.
     void write(const std::string& name, const std::string& content = "") const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
+        std::ofstream(path_ / std::filesystem::u8path(name), std::ios::binary) << content;
     }
 
 private:
