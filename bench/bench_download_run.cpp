@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     FirstActivation = false;
     talvern::CreateWindowSet();
     Form1->show();
-    Form1->FileListBox1->setCurrentRow(0);
+    Form1->FileListBox1->pick(QString(folder) + "/update.dat");
     Form3->CheckBox1->setChecked(true);
 
     const int downloads = 200;

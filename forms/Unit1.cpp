@@ -88,11 +88,11 @@ QString TForm1::statusText() const { return StatusBar1->currentMessage(); }
 
 void TForm1::FileListBox1Click(QObject*) {
     for (int i = 0; i < FileListBox1->count(); ++i) {
-        if (!FileListBox1->item(i)->isSelected())
+        if (!FileListBox1->isSelected(i))
             continue;
         // The entry is a bare name: it is looked for in the current folder,
         // which is the list's folder.
-        const QString name = FileListBox1->item(i)->text();
+        const QString name = FileListBox1->entry(i);
         const QFileInfo info(name);
         if (!info.exists() || info.isDir()) {
             messageBeep();

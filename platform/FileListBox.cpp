@@ -1,19 +1,32 @@
 #include "platform/FileListBox.h"
 
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 namespace talvern {
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+    setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     list_.read();
     showList();
-    connect(this, &QListWidget::itemSelectionChanged, this, [this]() {
-        const auto chosen = selectedItems();
-        list_.select(chosen.isEmpty() ? -1 : row(chosen.first()));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        const auto chosen = selectionModel()->selectedRows();
+        list_.select(chosen.isEmpty() ? -1 : chosen.first().row());
         emit userSelectionChanged();
     });
+}
+
+int FileListBox::count() const { return model_->rowCount(); }
+
+QString FileListBox::entry(int row) const { return model_->index(row).data().toString(); }
+
+bool FileListBox::isSelected(int row) const { return selectionModel()->isRowSelected(row); }
+
+int FileListBox::rowOf(const QString& entry) const {
+    return static_cast<int>(list_.entries().indexOf(entry));
 }
 
 void FileListBox::pick(const QString& path) {
@@ -22,13 +35,17 @@ void FileListBox::pick(const QString& path) {
 }
 
 void FileListBox::showList() {
-    const QSignalBlocker quiet(this);
-    clear();
-    addItems(list_.entries());
-    if (list_.selectedIndex() >= 0) {
-        setCurrentRow(list_.selectedIndex());
-        scrollToItem(item(list_.selectedIndex()));
+    const QSignalBlocker quiet(selectionModel());
+    if (model_->stringList() != list_.entries())
+        model_->setStringList(list_.entries());
+    const QModelIndex selected = model_->index(list_.selectedIndex());
+    if (selected.isValid()) {
+        selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+        scrollTo(selected);
+    } else {
+        selectionModel()->clearSelection();
     }
+    viewport()->update();
 }
 
 } // namespace talvern

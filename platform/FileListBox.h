@@ -2,19 +2,27 @@
 
 #include "platform/FileList.h"
 
-#include <QListWidget>
+#include <QListView>
+
+class QStringListModel;
 
 namespace talvern {
 
 // The list box that shows a FileList. It reads its list once when created,
-// from the current folder; after that only a pick reads it again.
-class FileListBox : public QListWidget {
+// from the current folder; after that only a pick reads it again. A view over
+// a list of strings: a folder of 100 000 images shows as fast as it is read.
+class FileListBox : public QListView {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     const FileList& fileList() const { return list_; }
     QString selectedPath() const { return list_.selectedPath(); }
+
+    int count() const;
+    QString entry(int row) const;
+    bool isSelected(int row) const;
+    int rowOf(const QString& entry) const; // -1 when the list does not show it
 
     // See FileList::pick. Does not count as a selection by the user.
     void pick(const QString& path);
@@ -27,6 +35,7 @@ private:
     void showList();
 
     FileList list_;
+    QStringListModel* model_;
 };
 
 } // namespace talvern

@@ -39,9 +39,9 @@ protected:
 
     // Selects an entry the way a user does, by clicking it.
     void clickEntry(const QString& name) {
-        const auto items = Form1->FileListBox1->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        const QRect r = Form1->FileListBox1->visualItemRect(items.first());
+        const int row = Form1->FileListBox1->rowOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        const QRect r = Form1->FileListBox1->visualRect(Form1->FileListBox1->model()->index(row, 0));
         QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
     }
 

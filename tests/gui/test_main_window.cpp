@@ -118,9 +118,8 @@ TEST_F(MainWindow, DoubleClickOnDownloadImagesPicksAnImageFromAnotherFolder) {
     ASSERT_TRUE(watcher.allAnswered());
 
     EXPECT_EQ(QDir::currentPath(), images.path());
-    const auto selected = Form1->FileListBox1->selectedItems();
-    ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first()->text(), "A.dat");
+    const int row = Form1->FileListBox1->rowOf("A.dat");
+    EXPECT_TRUE(Form1->FileListBox1->isSelected(row));
     EXPECT_EQ(Form1->FileListBox1->count(), 2);
     EXPECT_EQ(Form1->FileListBox1->selectedPath(), images.file("A.dat"));
     // A pick is no click: the information still shows the file clicked before.
