@@ -33,6 +33,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
     void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != Form1)
+                ADD_FAILURE() << "left open: " << window->windowTitle().toStdString();
         talvern::DestroyWindowSet();
         EXPECT_EQ(watcher.unexpected(), 0) << "a window appeared that the test did not expect";
     }
