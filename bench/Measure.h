@@ -28,7 +28,8 @@ inline double medianOf(int runs, const std::function<double()>& measure) {
     return median(values);
 }
 
-inline void report(const char* what, double ours, double baseline, const char* unit, double target) {
+inline void report(const char* what, double ours, double baseline, const char* unit,
+                   double target) {
     const double ratio = ours / baseline;
     std::printf("%-44s %10.3f %s  baseline %10.3f %s  ratio %.2f (target <= %.2f)%s\n", what, ours,
                 unit, baseline, unit, ratio, target, ratio <= target ? "" : "  MISSED");

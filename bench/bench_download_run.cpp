@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
     const double baseline = bench::medianOf(5, [&]() {
         return bench::seconds([&]() {
             for (int i = 0; i < downloads; ++i) {
-                char* args[] = {const_cast<char*>("dl_kx_pc.exe"), const_cast<char*>("update.dat"),
-                                const_cast<char*>("2"), const_cast<char*>("7"),
-                                const_cast<char*>("0"), nullptr};
+                char* args[] = {const_cast<char*>("dl_kx_pc.exe"),
+                                const_cast<char*>("update.dat"),
+                                const_cast<char*>("2"),
+                                const_cast<char*>("7"),
+                                const_cast<char*>("0"),
+                                nullptr};
                 pid_t pid = 0;
                 posix_spawn(&pid, "./dl_kx_pc.exe", nullptr, nullptr, args, environ);
                 ::waitpid(pid, nullptr, 0);

@@ -39,8 +39,9 @@ std::vector<std::string> plainListing(const char* folder) {
             names.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
     return names;
 }
 
@@ -62,12 +63,10 @@ int main(int argc, char** argv) {
             listed = list.entries().size();
             return s;
         });
-        const double shown = bench::medianOf(runs, [&]() {
-            return bench::seconds([&]() { talvern::FileListBox box; });
-        });
-        const double baseline = bench::medianOf(runs, [&]() {
-            return bench::seconds([&]() { plain = plainListing(folder).size(); });
-        });
+        const double shown = bench::medianOf(
+            runs, [&]() { return bench::seconds([&]() { talvern::FileListBox box; }); });
+        const double baseline = bench::medianOf(
+            runs, [&]() { return bench::seconds([&]() { plain = plainListing(folder).size(); }); });
         if (listed != plain)
             std::printf("the listings differ: %zu against %zu\n", listed, plain);
         char what[64];

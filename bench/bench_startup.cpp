@@ -6,8 +6,8 @@
 #include "forms/WindowSet.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -98,7 +98,8 @@ Run spawnChild(const char* self, const char* mode) {
     char line[64] = "";
     Run run{0, 0};
     if (std::fgets(line, sizeof line, in))
-        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (std::fgets(line, sizeof line, in))
         run.kilobytes = std::atol(line);
     std::fclose(in);
@@ -137,9 +138,11 @@ int main(int argc, char** argv) {
     }
     using bench::median;
     bench::report("start-up to first activation", median(time[0]), median(time[1]), "ms", 1.10);
-    bench::report("  the same, against a window with text", median(time[0]), median(time[2]), "ms", 1.10);
+    bench::report("  the same, against a window with text", median(time[0]), median(time[2]), "ms",
+                  1.10);
     bench::report("peak memory at rest", median(memory[0]), median(memory[1]), "MiB", 1.20);
-    bench::report("  the same, against a window with text", median(memory[0]), median(memory[2]), "MiB", 1.20);
+    bench::report("  the same, against a window with text", median(memory[0]), median(memory[2]),
+                  "MiB", 1.20);
     if (::chdir("/") != 0)
         return 2;
     const std::string clean = std::string("rm -rf ") + folder;

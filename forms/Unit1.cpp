@@ -80,11 +80,17 @@ void TForm1::FormActivate(QObject*) {
     Form4->exec();
 }
 
-void TForm1::CopyParamText() { ParamText = Label4->text().toStdString(); }
+void TForm1::CopyParamText() {
+    ParamText = Label4->text().toStdString();
+}
 
-void TForm1::setStatusText(const QString& text) { StatusBar1->showMessage(text); }
+void TForm1::setStatusText(const QString& text) {
+    StatusBar1->showMessage(text);
+}
 
-QString TForm1::statusText() const { return StatusBar1->currentMessage(); }
+QString TForm1::statusText() const {
+    return StatusBar1->currentMessage();
+}
 
 void TForm1::FileListBox1Click(QObject*) {
     for (int i = 0; i < FileListBox1->count(); ++i) {
@@ -103,9 +109,11 @@ void TForm1::FileListBox1Click(QObject*) {
         }
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly))
-            throw EInOutError(
-                QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden").arg(name).toStdString());
-        Label1->setText(QString::fromStdString(bareFileName(FileListBox1->selectedPath().toStdString())));
+            throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden")
+                                  .arg(name)
+                                  .toStdString());
+        Label1->setText(
+            QString::fromStdString(bareFileName(FileListBox1->selectedPath().toStdString())));
         Label2->setText(QString::number(file.size()));
     }
 }
@@ -142,9 +150,13 @@ void TForm1::Button1Click(QObject*) {
     }
 }
 
-void TForm1::Button2Click(QObject*) { Form2->exec(); }
+void TForm1::Button2Click(QObject*) {
+    Form2->exec();
+}
 
-void TForm1::Button4Click(QObject*) { Form5->exec(); }
+void TForm1::Button4Click(QObject*) {
+    Form5->exec();
+}
 
 void TForm1::Button3Click(QObject*) {
     // Queued behind what is already waiting, like every termination request.

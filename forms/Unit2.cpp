@@ -41,27 +41,32 @@ void loadBoxes(int checkLine) {
 }
 } // namespace
 
-void TForm2::FormCreate(QObject*) { loadBoxes(100); }
+void TForm2::FormCreate(QObject*) {
+    loadBoxes(100);
+}
 
-void TForm2::FormShow(QObject*) { loadBoxes(142); }
+void TForm2::FormShow(QObject*) {
+    loadBoxes(142);
+}
 
-void TForm2::Button1Click(QObject*) { close(); }
+void TForm2::Button1Click(QObject*) {
+    close();
+}
 
 void TForm2::FormClose(QObject*) {
     if (!saveSettings(ComboBox1->currentIndex(), ComboBox2->currentIndex(),
                       ComboBox3->currentIndex()))
         return; // the main window keeps what it showed
     Form1->Label4->setText(SelectedParameterText());
-    Form1->Label6->setText(
-        SummaryLine(ComboBox1->currentIndex(), ComboBox2->currentIndex(), ComboBox3->currentIndex()));
+    Form1->Label6->setText(SummaryLine(ComboBox1->currentIndex(), ComboBox2->currentIndex(),
+                                       ComboBox3->currentIndex()));
     Form1->CopyParamText();
 }
 
 QString SummaryLine(int com, int baud, int forced) {
-    return QString::fromStdString(
-        summaryLine(choiceText(Form2->ComboBox1, com).toStdString(),
-                    choiceText(Form2->ComboBox2, baud).toStdString(),
-                    choiceText(Form2->ComboBox3, forced).toStdString()));
+    return QString::fromStdString(summaryLine(choiceText(Form2->ComboBox1, com).toStdString(),
+                                              choiceText(Form2->ComboBox2, baud).toStdString(),
+                                              choiceText(Form2->ComboBox3, forced).toStdString()));
 }
 
 QString SelectedParameterText() {

@@ -16,7 +16,8 @@ QIcon twoImageGlyph(const QString& file) {
     const QColor background = picture.pixelColor(0, picture.height() - 1);
     QIcon icon;
     const int width = picture.width() / 2;
-    for (const auto& [mode, left] : {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, width}}) {
+    for (const auto& [mode, left] :
+         {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, width}}) {
         QPixmap image = QPixmap::fromImage(picture.copy(left, 0, width, picture.height()));
         image.setMask(image.createMaskFromColor(background, Qt::MaskInColor));
         icon.addPixmap(image, mode);
@@ -34,4 +35,6 @@ TForm3::TForm3(QWidget* parent) : TDialog(parent) {
     talvern::onClick(BitBtn1, this, &TForm3::BitBtn1Click);
 }
 
-void TForm3::BitBtn1Click(QObject*) { close(); }
+void TForm3::BitBtn1Click(QObject*) {
+    close();
+}

@@ -12,6 +12,10 @@ TForm4::TForm4(QWidget* parent) : TDialog(parent) {
     Timer1->setInterval(5000);
 }
 
-void TForm4::Button1Click(QObject*) { close(); }
+void TForm4::Button1Click(QObject*) {
+    close();
+}
 
-void TForm4::Timer1Timer(QObject*) { close(); }
+void TForm4::Timer1Timer(QObject*) {
+    close();
+}

@@ -23,4 +23,6 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     return TDialog::eventFilter(watched, event);
 }
 
-void TForm5::OKButtonClick(QObject*) { close(); }
+void TForm5::OKButtonClick(QObject*) {
+    close();
+}

@@ -12,7 +12,9 @@
 #include <QIcon>
 
 // The pictures are compiled into the static library, which needs them registered.
-static void registerPictures() { Q_INIT_RESOURCE(talvern); }
+static void registerPictures() {
+    Q_INIT_RESOURCE(talvern);
+}
 
 namespace talvern {
 

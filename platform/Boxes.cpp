@@ -10,11 +10,17 @@
 
 namespace talvern {
 
-void setApplicationTitle(const QString& title) { QCoreApplication::setApplicationName(title); }
+void setApplicationTitle(const QString& title) {
+    QCoreApplication::setApplicationName(title);
+}
 
-QString applicationTitle() { return QCoreApplication::applicationName(); }
+QString applicationTitle() {
+    return QCoreApplication::applicationName();
+}
 
-QString defaultBoxCaption() { return QStringLiteral("Fehler"); }
+QString defaultBoxCaption() {
+    return QStringLiteral("Fehler");
+}
 
 namespace {
 
@@ -58,7 +64,9 @@ void showException(const QString& message) {
     messageBox(exceptionBoxText(message), applicationTitle(), BoxIcon::Stop, BoxButtons::Ok);
 }
 
-void messageBeep() { QApplication::beep(); }
+void messageBeep() {
+    QApplication::beep();
+}
 
 QString fatalCheckText(const char* expression, const char* unit, int line) {
     return QStringLiteral("Assertion failed: %1, file %2, line %3")

@@ -19,8 +19,7 @@ QString applicationTitle();
 // The caption the system gives a box that has none of its own.
 QString defaultBoxCaption();
 
-BoxAnswer messageBox(const QString& text, const QString& caption, BoxIcon icon,
-                     BoxButtons buttons);
+BoxAnswer messageBox(const QString& text, const QString& caption, BoxIcon icon, BoxButtons buttons);
 
 // The plain message box: the text, OK, no icon, captioned with the application's title.
 void showMessage(const QString& text);

@@ -19,11 +19,17 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
     });
 }
 
-int FileListBox::count() const { return model_->rowCount(); }
+int FileListBox::count() const {
+    return model_->rowCount();
+}
 
-QString FileListBox::entry(int row) const { return model_->index(row).data().toString(); }
+QString FileListBox::entry(int row) const {
+    return model_->index(row).data().toString();
+}
 
-bool FileListBox::isSelected(int row) const { return selectionModel()->isRowSelected(row); }
+bool FileListBox::isSelected(int row) const {
+    return selectionModel()->isRowSelected(row);
+}
 
 int FileListBox::rowOf(const QString& entry) const {
     return static_cast<int>(list_.entries().indexOf(entry));

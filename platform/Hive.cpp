@@ -13,7 +13,9 @@ namespace {
 
 const char* const kHeader = "REGEDIT4";
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool startsWithPath(const std::string& path, const std::string& prefix) {
     return path.size() > prefix.size() && path[prefix.size()] == '\\' &&
@@ -157,8 +159,8 @@ std::string renderData(const Value& value) {
 } // namespace
 
 bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 Value* Key::find(const std::string& name) {
@@ -310,7 +312,8 @@ std::string render(const Hive& hive) {
                     out += line + "\n";
             } else {
                 const Value& v = *item.value;
-                out += (v.name.empty() ? std::string("@") : quoted(v.name)) + "=" + renderData(v) + "\n";
+                out += (v.name.empty() ? std::string("@") : quoted(v.name)) + "=" + renderData(v) +
+                       "\n";
             }
         }
     }

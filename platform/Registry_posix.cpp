@@ -28,9 +28,7 @@
 
 namespace talvern {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::string hive::location() {
     if (const char* path = std::getenv("TALVERN_REGISTRY"); path && *path)
@@ -240,14 +238,18 @@ struct TRegistry::Impl {
 
 TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+    CloseKey();
+}
 
 void TRegistry::setRootKey(RootKey root) {
     CloseKey();
     impl_->root = root;
 }
 
-RootKey TRegistry::rootKey() const { return impl_->root; }
+RootKey TRegistry::rootKey() const {
+    return impl_->root;
+}
 
 bool TRegistry::KeyExists(const std::string& key) {
     const std::string full = impl_->fullPath(key);
@@ -295,9 +297,8 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
     if (impl_->current.empty() || !impl_->beginWrite())
         throw ERegistryException(writeFailedMessage(name));
-    hive::Key* key = impl_->staged->contains(impl_->current)
-                         ? &impl_->staged->create(impl_->current)
-                         : nullptr;
+    hive::Key* key =
+        impl_->staged->contains(impl_->current) ? &impl_->staged->create(impl_->current) : nullptr;
     if (!key) // removed by someone else since it was opened
         throw ERegistryException(writeFailedMessage(name));
     const hive::Key before = *key;

@@ -34,14 +34,18 @@ struct TRegistry::Impl {
 
 TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+    CloseKey();
+}
 
 void TRegistry::setRootKey(RootKey root) {
     CloseKey();
     impl_->root = root;
 }
 
-RootKey TRegistry::rootKey() const { return impl_->root; }
+RootKey TRegistry::rootKey() const {
+    return impl_->root;
+}
 
 bool TRegistry::KeyExists(const std::string& key) {
     std::string path = key;
@@ -71,8 +75,8 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
     DWORD type = REG_NONE;
     BYTE data[4] = {0, 0, 0, 0};
     DWORD size = sizeof data;
-    if (!impl_->current ||
-        RegQueryValueExA(impl_->current, name.c_str(), nullptr, &type, data, &size) != ERROR_SUCCESS)
+    if (!impl_->current || RegQueryValueExA(impl_->current, name.c_str(), nullptr, &type, data,
+                                            &size) != ERROR_SUCCESS)
         throw ERegistryException(readFailedMessage(name));
     if (type != REG_DWORD)
         throw ERegistryException(invalidTypeMessage(name));
@@ -88,6 +92,8 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
         throw ERegistryException(writeFailedMessage(name));
 }
 
-void TRegistry::CloseKey() { impl_->close(); }
+void TRegistry::CloseKey() {
+    impl_->close();
+}
 
 } // namespace talvern

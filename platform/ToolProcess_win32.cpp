@@ -32,7 +32,8 @@ std::string toAnsi(const std::string& utf8) {
         return utf8;
     std::wstring text(static_cast<std::size_t>(wide), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), wide);
-    const int narrow = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int narrow =
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<std::size_t>(narrow > 0 ? narrow : 1), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi.data(), narrow, nullptr, nullptr);
     ansi.resize(std::strlen(ansi.c_str()));

@@ -18,13 +18,19 @@ const ChoiceList& forcedChoices() {
 }
 
 // Widened so that an index read unchecked from the registry cannot overflow.
-long long portNumber(int portIndex) { return static_cast<long long>(portIndex) + 1; }
-long long baudCode(int baudIndex) { return static_cast<long long>(baudIndex) + 1; }
-long long forcedCode(int forcedIndex) { return forcedIndex; }
+long long portNumber(int portIndex) {
+    return static_cast<long long>(portIndex) + 1;
+}
+long long baudCode(int baudIndex) {
+    return static_cast<long long>(baudIndex) + 1;
+}
+long long forcedCode(int forcedIndex) {
+    return forcedIndex;
+}
 
 std::string parameterText(int portIndex, int baudIndex, int forcedIndex) {
-    return std::to_string(portNumber(portIndex)) + ' ' + std::to_string(baudCode(baudIndex)) +
-           ' ' + std::to_string(forcedCode(forcedIndex));
+    return std::to_string(portNumber(portIndex)) + ' ' + std::to_string(baudCode(baudIndex)) + ' ' +
+           std::to_string(forcedCode(forcedIndex));
 }
 
 std::string entryText(const ChoiceList& list, int index) {

@@ -44,7 +44,8 @@ protected:
     void clickEntry(const QString& name) {
         const int row = Form1->FileListBox1->rowOf(name);
         ASSERT_GE(row, 0) << name.toStdString();
-        const QRect r = Form1->FileListBox1->visualRect(Form1->FileListBox1->model()->index(row, 0));
+        const QRect r =
+            Form1->FileListBox1->visualRect(Form1->FileListBox1->model()->index(row, 0));
         QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
     }
 

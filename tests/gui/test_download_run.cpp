@@ -41,7 +41,8 @@ TEST_F(DownloadRun, WithoutASelectionOnlyTheErrorBoxAppears) {
     watcher.press(QMessageBox::Ok);
     Form1->Button1->click();
     ASSERT_EQ(watcher.boxes().size(), 1u);
-    EXPECT_EQ(watcher.boxes()[0].text, QString::fromUtf8("Keine File für den Download ausgewählt !!!"));
+    EXPECT_EQ(watcher.boxes()[0].text,
+              QString::fromUtf8("Keine File für den Download ausgewählt !!!"));
     EXPECT_EQ(watcher.boxes()[0].caption, "Fehler");
     EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Information);
     EXPECT_EQ(watcher.boxes()[0].buttons, QMessageBox::Ok);
@@ -92,8 +93,9 @@ TEST_F(DownloadRun, AMissingToolIsReportedOnStandardErrorAndInTheStatusBar) {
     testing::internal::CaptureStderr();
     startDownload(false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "EXEC:: No such file or directory\n");
-    EXPECT_EQ(statusTexts, (std::vector<QString>{"Beginne Download", "update.dat 2 7 0", "-1",
-                                                 QString::fromUtf8("Fehler bei der Ausführung !!!")}));
+    EXPECT_EQ(statusTexts,
+              (std::vector<QString>{"Beginne Download", "update.dat 2 7 0", "-1",
+                                    QString::fromUtf8("Fehler bei der Ausführung !!!")}));
     EXPECT_TRUE(watcher.boxes().empty());
 }
 
@@ -109,8 +111,8 @@ TEST_F(DownloadRun, ANameWithBlanksOrQuotesReachesTheToolAsOneWord) {
         clickEntry(QString::fromUtf8(r.entry));
         startDownload(true);
         EXPECT_EQ(tool.words(), words(r.entry));
-        EXPECT_TRUE(std::find(statusTexts.begin(), statusTexts.end(), QString::fromUtf8(r.status)) !=
-                    statusTexts.end())
+        EXPECT_TRUE(std::find(statusTexts.begin(), statusTexts.end(),
+                              QString::fromUtf8(r.status)) != statusTexts.end())
             << r.status;
     }
 }

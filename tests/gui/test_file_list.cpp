@@ -19,12 +19,18 @@ TEST(FileListMask, MatchesWildcardsWithoutRegardToCase) {
         const char* name;
         bool matches;
     } rows[] = {
-        {"*.dat", "update.dat", true},   {"*.dat", "UPDATE.DAT", true},
-        {"*.dat", "update.dat.bak", false}, {"*.dat", "update.da", false},
-        {"*.dat", ".dat", true},         {"image?.dat", "image1.dat", true},
-        {"image?.dat", "image12.dat", false}, {"notes.txt", "NOTES.TXT", true},
-        {"a[1].dat", "a[1].dat", true},  {"a[1].dat", "a1.dat", false},
-        {"*a*b*c", "xxaxxbxxc", true},   {"*a*b*c", "xxaxxcxxb", false},
+        {"*.dat", "update.dat", true},
+        {"*.dat", "UPDATE.DAT", true},
+        {"*.dat", "update.dat.bak", false},
+        {"*.dat", "update.da", false},
+        {"*.dat", ".dat", true},
+        {"image?.dat", "image1.dat", true},
+        {"image?.dat", "image12.dat", false},
+        {"notes.txt", "NOTES.TXT", true},
+        {"a[1].dat", "a[1].dat", true},
+        {"a[1].dat", "a1.dat", false},
+        {"*a*b*c", "xxaxxbxxc", true},
+        {"*a*b*c", "xxaxxcxxb", false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(maskMatches(r.mask, r.name), r.matches) << r.mask << " / " << r.name;

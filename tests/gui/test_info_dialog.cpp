@@ -57,10 +57,12 @@ TEST_F(InfoDialog, ClosesByOkEnterAndTheCloseBoxButNotByEscape) {
         {"Enter on OK", []() { QTest::keyClick(Form5->OKButton, Qt::Key_Return); }, false},
         {"close box", []() { Form5->close(); }, false},
         {"Escape", []() { QTest::keyClick(Form5->OKButton, Qt::Key_Escape); }, true},
-        {"Enter in the memo", []() {
+        {"Enter in the memo",
+         []() {
              Form5->Memo1->setFocus();
              QTest::keyClick(Form5->Memo1, Qt::Key_Return);
-         }, true},
+         },
+         true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(stillOpenAfter(r.act), r.open) << r.how;

@@ -23,7 +23,8 @@ TEST_F(Notices, LookAsDesigned) {
     EXPECT_EQ(Form3->windowTitle(), "Hinweis");
     EXPECT_EQ(Form3->size(), QSize(314, 141));
     EXPECT_EQ(Form3->Label1->text(), "Am Ende des Downloads");
-    EXPECT_EQ(Form3->Label2->text(), QString::fromUtf8("ESC-Taste Drücken oder DOS-Fenster schließen !!!"));
+    EXPECT_EQ(Form3->Label2->text(),
+              QString::fromUtf8("ESC-Taste Drücken oder DOS-Fenster schließen !!!"));
     EXPECT_EQ(Form3->CheckBox1->text(),
               QString::fromUtf8("Meldung beim nächsten mal nicht mehr anzeigen"));
     EXPECT_FALSE(Form3->CheckBox1->isChecked());
@@ -46,7 +47,8 @@ TEST_F(Notices, LookAsDesigned) {
 
     for (QWidget* notice : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)})
         for (QLabel* label : notice->findChildren<QLabel*>())
-            EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+            EXPECT_LE(label->sizeHint().width(), label->width())
+                << label->objectName().toStdString();
 }
 
 TEST_F(Notices, ATickWhileThePowerNoticeIsHiddenChangesNothing) {
@@ -117,7 +119,9 @@ class ClosedByOk : public PowerNotice {
         PowerNotice::SetUp();
     }
 };
-TEST_F(ClosedByOk, ShowsOnceAtTheFirstActivation) { expectShownOnceOverTheMainWindow(); }
+TEST_F(ClosedByOk, ShowsOnceAtTheFirstActivation) {
+    expectShownOnceOverTheMainWindow();
+}
 
 class ClosedByATick : public PowerNotice {
     void SetUp() override {
@@ -125,7 +129,9 @@ class ClosedByATick : public PowerNotice {
         PowerNotice::SetUp();
     }
 };
-TEST_F(ClosedByATick, ShowsOnceAtTheFirstActivation) { expectShownOnceOverTheMainWindow(); }
+TEST_F(ClosedByATick, ShowsOnceAtTheFirstActivation) {
+    expectShownOnceOverTheMainWindow();
+}
 
 class ClosedByTheCloseButton : public PowerNotice {
     void SetUp() override {

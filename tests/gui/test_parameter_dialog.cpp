@@ -54,8 +54,9 @@ ino_t hiveFile(const RegistrySandbox& registry) {
 class ParameterDialog : public WindowSetTest {
 protected:
     // Opens the dialog with "Einstellen...", lets the user act in it, and closes it with OK.
-    void openAndClose(const std::function<void()>& act,
-                      const std::function<void()>& close = []() { Form2->Button1->click(); }) {
+    void openAndClose(
+        const std::function<void()>& act,
+        const std::function<void()>& close = []() { Form2->Button1->click(); }) {
         watcher.answer([=](QWidget*) {
             act();
             close();
@@ -204,7 +205,8 @@ TEST_F(ParameterDialog, AFailedSaveKeepsWhatTheMainWindowShows) {
     }
 
     ASSERT_TRUE(watcher.allAnswered());
-    EXPECT_EQ(watcher.boxes().back().text, QString::fromUtf8("Konnte Daten für 'Com' nicht setzen"));
+    EXPECT_EQ(watcher.boxes().back().text,
+              QString::fromUtf8("Konnte Daten für 'Com' nicht setzen"));
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_EQ(registry.hiveText(), before);
     EXPECT_EQ(Form1->Label6->text(), "COM2 115000 nein");

@@ -6,7 +6,6 @@
 #include "forms/WindowSet.h"
 #include "settings/SettingsStore.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -28,7 +27,9 @@ protected:
         registry.putDword(kKey, "Baud", baud);
         registry.putDword(kKey, "Forced", forced);
     }
-    std::vector<int> fields() const { return {Form1->ComIndex, Form1->BaudIndex, Form1->ForcedIndex}; }
+    std::vector<int> fields() const {
+        return {Form1->ComIndex, Form1->BaudIndex, Form1->ForcedIndex};
+    }
 
     RegistrySandbox registry;
     TempFolder folder;
@@ -69,11 +70,14 @@ TEST_F(SettingsStore, AFailedReadIsShownAndLeavesTheRestAtZero) {
         std::vector<int> fields;
     } rows[] = {
         {[](RegistrySandbox& r) { r.removeValue(kKey, "Baud"); },
-         "Konnte Daten für 'Baud' nicht holen", {2, 0, 0}},
+         "Konnte Daten für 'Baud' nicht holen",
+         {2, 0, 0}},
         {[](RegistrySandbox& r) { r.putString(kKey, "Com", "2"); },
-         "Ungültiger Datentyp für 'Com'", {0, 0, 0}},
+         "Ungültiger Datentyp für 'Com'",
+         {0, 0, 0}},
         {[](RegistrySandbox& r) { r.putString(kKey, "Com", "COM2"); },
-         "Konnte Daten für 'Com' nicht holen", {0, 0, 0}},
+         "Konnte Daten für 'Com' nicht holen",
+         {0, 0, 0}},
     };
     for (const Row& row : rows) {
         store(2, 5, 3);

@@ -24,8 +24,10 @@ TEST_F(Snapshots, EveryWindowAtItsDesignedSize) {
         const char* file;
         QSize size;
     } windows[] = {
-        {Form1, "main-window.png", {479, 310}}, {Form2, "parameter-dialog.png", {174, 232}},
-        {Form3, "end-of-download-notice.png", {314, 141}}, {Form4, "power-notice.png", {319, 140}},
+        {Form1, "main-window.png", {479, 310}},
+        {Form2, "parameter-dialog.png", {174, 232}},
+        {Form3, "end-of-download-notice.png", {314, 141}},
+        {Form4, "power-notice.png", {319, 140}},
         {Form5, "info-dialog.png", {421, 248}},
     };
     for (const auto& w : windows) {

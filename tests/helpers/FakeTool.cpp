@@ -29,7 +29,9 @@ void FakeTool::placeIn(const std::string& folder) const {
                                 fs::perms::others_read | fs::perms::others_exec);
 }
 
-void FakeTool::exitWith(int code) const { testsystem::setEnv("FAKE_TOOL_EXIT", std::to_string(code)); }
+void FakeTool::exitWith(int code) const {
+    testsystem::setEnv("FAKE_TOOL_EXIT", std::to_string(code));
+}
 
 void FakeTool::dieBy(int signal) const {
     testsystem::setEnv("FAKE_TOOL_SIGNAL", std::to_string(signal));
@@ -51,7 +53,9 @@ std::vector<std::string> FakeTool::record() const {
     return lines;
 }
 
-bool FakeTool::ran() const { return !record().empty(); }
+bool FakeTool::ran() const {
+    return !record().empty();
+}
 
 std::string FakeTool::folder() const {
     const auto lines = record();

@@ -49,9 +49,13 @@ RegistrySandbox::~RegistrySandbox() {
         std::fprintf(stderr, "could not remove %s\n", root_.c_str());
 }
 
-std::string RegistrySandbox::key(const std::string& below) const { return below; }
+std::string RegistrySandbox::key(const std::string& below) const {
+    return below;
+}
 
-std::string RegistrySandbox::hivePath() const { return std::getenv(kVariable); }
+std::string RegistrySandbox::hivePath() const {
+    return std::getenv(kVariable);
+}
 
 std::string RegistrySandbox::hiveText() const {
     std::ifstream in(hivePath(), std::ios::binary);

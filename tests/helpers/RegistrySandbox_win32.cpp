@@ -21,7 +21,9 @@ RegistrySandbox::~RegistrySandbox() {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kTestsKey); // fails while other test processes use it
 }
 
-std::string RegistrySandbox::key(const std::string& below) const { return "\\" + root_ + below; }
+std::string RegistrySandbox::key(const std::string& below) const {
+    return "\\" + root_ + below;
+}
 
 void RegistrySandbox::putRaw(const std::string& key, const std::string& name, std::uint32_t type,
                              const std::vector<std::uint8_t>& data) {
@@ -47,8 +49,14 @@ void RegistrySandbox::removeKey(const std::string& key) {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.substr(1).c_str());
 }
 
-bool RegistrySandbox::denyWriteAccess() { return false; }
+bool RegistrySandbox::denyWriteAccess() {
+    return false;
+}
 
-std::string RegistrySandbox::hivePath() const { return {}; }
-std::string RegistrySandbox::hiveText() const { return {}; }
+std::string RegistrySandbox::hivePath() const {
+    return {};
+}
+std::string RegistrySandbox::hiveText() const {
+    return {};
+}
 void RegistrySandbox::writeHiveText(const std::string&) {}

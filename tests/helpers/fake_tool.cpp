@@ -45,5 +45,7 @@ int wmain(int argc, wchar_t** argv) {
     return record(words);
 }
 #else
-int main(int argc, char** argv) { return record(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) {
+    return record(std::vector<std::string>(argv, argv + argc));
+}
 #endif

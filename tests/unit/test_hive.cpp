@@ -77,7 +77,8 @@ TEST(Hive, EverythingElseSurvivesAWriteLineForLine) {
 
 TEST(Hive, ADamagedHiveIsNeverOverwritten) {
     const char* damaged[] = {
-        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\Loader_Key]\n\"Com\"=dword:1\n",
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\Loader_Key]\n\"Com\"=dword:"
+        "1\n",
         "REGEDIT4\n\"Com\"=dword:00000001\n",
         "Windows Registry\n",
         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\x\n",

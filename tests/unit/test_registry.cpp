@@ -86,8 +86,8 @@ TEST_F(Registry, TheRootKeysAreApart) {
 
 TEST_F(Registry, ReadFailuresNameTheValue) {
     ASSERT_TRUE(machine()->OpenKey(key(), true));
-    sandbox.putString(key(), "Short", "2");        // 2 bytes with its terminating zero
-    sandbox.putString(key(), "Long", "COM2");      // 5 bytes
+    sandbox.putString(key(), "Short", "2");   // 2 bytes with its terminating zero
+    sandbox.putString(key(), "Long", "COM2"); // 5 bytes
     sandbox.putRaw(key(), "Four", kRegBinary, {1, 0, 0, 0});
     sandbox.putRaw(key(), "Eight", kRegBinary, {1, 0, 0, 0, 0, 0, 0, 0});
     sandbox.putDword(key(), "Forced", 0xFFFFFFFFu);

@@ -46,8 +46,8 @@ protected:
 };
 
 TEST_F(ToolProcess, HandsTheImageAndTheNumbersOverAsWordsOfTheirOwn) {
-    const char* images[] = {"update.dat", "x 4 7 3.dat", "say \"hi\" and \\ more.dat",
-                            "Übertragung ß.dat", "--help", "trailing\\"};
+    const char* images[] = {"update.dat",        "x 4 7 3.dat", "say \"hi\" and \\ more.dat",
+                            "Übertragung ß.dat", "--help",      "trailing\\"};
     for (const char* image : images) {
         EXPECT_EQ(run(image), 0) << error;
         EXPECT_EQ(tool.words(), (std::vector<std::string>{image, "2", "7", "0"}));
@@ -85,7 +85,8 @@ TEST_F(ToolProcess, AToolThatCannotBeStartedAnswersMinusOne) {
         void (*make)();
     } rows[] = {
         {"a folder", []() { std::filesystem::create_directory("dl_kx_pc.exe"); }},
-        {"a file that is no program", []() {
+        {"a file that is no program",
+         []() {
              std::ofstream("dl_kx_pc.exe") << "no program";
              std::filesystem::permissions("dl_kx_pc.exe", std::filesystem::perms::owner_all);
          }},
