@@ -28,8 +28,6 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
     switch (icon) {
     case BoxIcon::Information:
         return QMessageBox::Information;
-    case BoxIcon::Warning:
-        return QMessageBox::Warning;
     case BoxIcon::Stop:
         return QMessageBox::Critical;
     case BoxIcon::None:

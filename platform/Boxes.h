@@ -8,7 +8,7 @@
 // The program's reports to the user: message boxes owned by the application.
 namespace talvern {
 
-enum class BoxIcon { None, Information, Warning, Stop };
+enum class BoxIcon { None, Information, Stop };
 enum class BoxButtons { Ok, OkCancel };
 enum class BoxAnswer { Ok, Cancel };
 

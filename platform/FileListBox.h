@@ -16,7 +16,6 @@ class FileListBox : public QListView {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    const FileList& fileList() const { return list_; }
     QString selectedPath() const { return list_.selectedPath(); }
 
     int count() const;

@@ -50,14 +50,11 @@ std::string readFailedMessage(const std::string& name);
 std::string invalidTypeMessage(const std::string& name);
 std::string writeFailedMessage(const std::string& name);
 
-// Registry value types, as Windows numbers them.
+// The registry value types the program and its hive file name, as Windows numbers them.
 enum : std::uint32_t {
-    kRegNone = 0,
     kRegSz = 1,
-    kRegExpandSz = 2,
     kRegBinary = 3,
     kRegDword = 4,
-    kRegMultiSz = 7,
 };
 
 } // namespace talvern
