@@ -27,8 +27,13 @@ public:
     void removeValue(const std::string& key, const std::string& name);
     void removeKey(const std::string& key);
 
-    // Takes away the right to write the registry. False where the backend cannot.
+    // Takes away the right to write the registry, as a standard user has no
+    // right to write the machine's branch. False where the backend cannot.
     bool denyWriteAccess();
+
+    // Windows only: where a standard user's copy of a machine key is kept
+    // (below HKEY_CURRENT_USER).
+    std::string virtualStoreKey(const std::string& key) const;
 
     // POSIX only: the hive file and its text.
     std::string hivePath() const;

@@ -100,3 +100,7 @@ bool RegistrySandbox::denyWriteAccess() {
     ::setenv(kVariable, (blocker + "/registry.reg").c_str(), 1);
     return true;
 }
+
+std::string RegistrySandbox::virtualStoreKey(const std::string&) const {
+    return {};
+}

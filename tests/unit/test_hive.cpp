@@ -144,6 +144,18 @@ TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
     EXPECT_EQ(sandbox.hiveText(), before);
 }
 
+// A hive the user may not write is a machine branch the user may not write.
+TEST(Hive, WithoutWriteAccessTheKeyIsAbsentAndCannotBeOpened) {
+    RegistrySandbox sandbox;
+    ASSERT_TRUE(machine()->OpenKey(kKey, true));
+    if (!sandbox.denyWriteAccess())
+        GTEST_SKIP() << "the right cannot be taken away from this user";
+    auto registry = machine();
+    EXPECT_FALSE(registry->KeyExists(kKey));
+    EXPECT_FALSE(registry->OpenKey(kKey, false));
+    EXPECT_FALSE(registry->OpenKey(kKey, true));
+}
+
 TEST(Hive, LivesWhereTheEnvironmentSays) {
     struct Row {
         const char* registry;

@@ -115,16 +115,6 @@ TEST_F(Registry, WritingToAKeyRemovedBehindItsBackFails) {
     }
 }
 
-TEST_F(Registry, WithoutWriteAccessTheKeyIsAbsentAndCannotBeOpened) {
-    ASSERT_TRUE(machine()->OpenKey(key(), true));
-    if (!sandbox.denyWriteAccess())
-        GTEST_SKIP() << "this backend cannot take the right away";
-    auto registry = machine();
-    EXPECT_FALSE(registry->KeyExists(key()));
-    EXPECT_FALSE(registry->OpenKey(key(), false));
-    EXPECT_FALSE(registry->OpenKey(key(), true));
-}
-
 TEST_F(Registry, ReadingWithoutAnOpenKeyFails) {
     auto registry = machine();
     EXPECT_THROW(registry->ReadInteger("Com"), ERegistryException);
