@@ -102,7 +102,7 @@ void TForm1::FileListBox1Click(QObject*) {
         const QFileInfo info(name);
         if (!info.exists() || info.isDir()) {
             messageBeep();
-            if (messageBox(QStringLiteral(" nicht gefunden"), defaultBoxCaption(), BoxIcon::None,
+            if (messageBox(QStringLiteral(" nicht gefunden"), QString(), BoxIcon::None,
                            BoxButtons::OkCancel) == BoxAnswer::Cancel)
                 return;
             continue;

@@ -16,9 +16,9 @@ enum class BoxAnswer { Ok, Cancel };
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
 
-// The caption the system gives a box that has none of its own.
-QString defaultBoxCaption();
-
+// A modal message box; the program's other windows take no input while it is
+// open. A null caption leaves the caption to the system ("Fehler" on a German
+// Windows). The box itself is the platform's: Windows' own on Windows.
 BoxAnswer messageBox(const QString& text, const QString& caption, BoxIcon icon, BoxButtons buttons);
 
 // The plain message box: the text, OK, no icon, captioned with the application's title.
