@@ -7,6 +7,7 @@
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "platform/PendingInput.h"
 #include "platform/ToolProcess.h"
 #include "settings/SettingsStore.h"
 
@@ -139,6 +140,9 @@ void TForm1::Button1Click(QObject*) {
     // Waits here, without time-out, until the tool has ended.
     std::string error;
     const std::int32_t result = runTool(image, Form1->ParamText, error);
+    // Clicks and keys that came while the program waited are void: a second
+    // "Start Download" or an "Exit" clicked during the run does nothing.
+    discardPendingInput();
     setStatusText(QString::number(result));
     if (result == -1) {
         std::fprintf(stderr, "EXEC:: %s\n", error.c_str());

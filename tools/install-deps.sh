@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2)
 if [ "${1:-}" != run ]; then
     packages+=(
-        # the Windows backends: cross-built, and tested under Wine
-        g++-mingw-w64-x86-64-posix wine wine64
+        # the Windows program: Qt for Windows from Debian's source, cross-built
+        # with MinGW-w64; the program tested under Wine; its installer
+        g++-mingw-w64-x86-64-posix dpkg-dev patch ninja-build wine wine64 fonts-wine nsis
         # the end-to-end test: a real X server, real input, screenshots
         xvfb xdotool imagemagick x11-utils
     )

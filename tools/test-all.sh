@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the program and its tests on this
-# machine, then the Windows backends, cross-built with MinGW-w64, under Wine.
+# Builds everything and runs every test: the Linux program and its tests,
+# then the Windows program (cross-built with MinGW-w64 against a Qt for
+# Windows that tools/build-qt-windows.sh builds once into a cache folder) and
+# its tests, its end-to-end test and its installer under Wine. The pictures of
+# both programs' windows end up side by side in build/snapshots/e2e/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh || exit 1
+snapshots=$PWD/build/snapshots
 
 failed=0
-cmake -S . -B build && cmake --build build -j2 && ctest --test-dir build --output-on-failure \
-    || failed=1
+cmake -S . -B build -DTALVERN_SNAPSHOTS="$snapshots" && cmake --build build -j2 \
+    && ctest --test-dir build --output-on-failure || failed=1
 
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake -DTALVERN_BUILD_GUI=OFF \
+qt=$(bash tools/build-qt-windows.sh | tail -n 1) && [ -d "$qt" ] || exit 1
+cmake -S . -B build-win -DCMAKE_BUILD_TYPE=Release -DTALVERN_SNAPSHOTS="$snapshots" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-posix.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
     && cmake --build build-win -j2 || exit 1
-export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all
-wineserver=/usr/lib/wine/wineserver
-# A prefix of the build's own (made the first time, in some seconds), and a
-# wineserver with Wine's helper services up before CTest starts: helpers that
-# a test program started would hold CTest's output pipe open, and CTest would wait.
-"$wineserver" -p >/dev/null 2>&1
-/usr/lib/wine/wine64 wineboot >/dev/null 2>&1
+# A prefix of the build's own, as a Windows machine has it, and a wineserver
+# with Wine's helper services up before CTest starts: helpers that a test
+# program started would hold CTest's output pipe open, and CTest would wait.
+source tests/e2e/wine.sh
+prepare_wine_prefix "$PWD/build-win/wineprefix"
 ctest --test-dir build-win --output-on-failure || failed=1
 "$wineserver" -k >/dev/null 2>&1
 

@@ -1,30 +1,76 @@
 #!/usr/bin/env bash
 # The program as a user meets it: started as it is, under a real X server,
 # driven with real mouse clicks and key presses. Every window it shows is
-# captured as a PNG.
+# captured as a PNG. The Linux program, or the Windows program under Wine
+# (with the Wine registry, Windows' own message boxes and CreateProcessA).
 #
-#     run.sh <talvern-download> <stand-in tool> <folder for the PNGs>
+#     run.sh linux <talvern-download>     <stand-in tool>     <folder for the PNGs>
+#     run.sh wine  <talvern-download.exe> <stand-in tool.exe> <folder for the PNGs> <regacl.exe>
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
     # -noreset: the server stays as it is when the program, its last client, ends.
     exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$@"
 fi
 shift
-program=$(realpath "$1") faketool=$(realpath "$2") shots=$(realpath -m "$3")
+platform=$1
+program=$(realpath "$2") faketool=$(realpath "$3") shots=$(realpath -m "$4")
+here=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)
 pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    if [ "$platform" = wine ]; then
+        forget_settings
+        "$wineserver" -k 2>/dev/null
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/images" "$shots"
+mkdir -p "$work/images" "$work/other" "$shots"
 printf 'image' >"$work/images/update.dat"
 printf 'other' >"$work/images/zzz.dat"
+printf 'picked' >"$work/other/picked.dat"
 cp "$faketool" "$work/images/dl_kx_pc.exe"
-export TALVERN_REGISTRY="$work/registry.reg" FAKE_TOOL_RECORD="$work/record" FAKE_TOOL_EXIT=0
+cp "$faketool" "$work/other/dl_kx_pc.exe"
+export FAKE_TOOL_RECORD="$work/record" FAKE_TOOL_EXIT=0
 unset QT_QPA_PLATFORM
+
+if [ "$platform" = wine ]; then
+    regacl=$(realpath "$5")
+    # shellcheck source=wine.sh
+    source "$here/wine.sh"
+    prepare_wine_prefix "$(dirname "$program")/wineprefix"
+    export WINEDEBUG=-all
+    key='HKLM\Software\talvern\loader\Loader_Key'
+    # The value as the program stores it, in the 32-bit view: "0x1", or nothing.
+    value() { "$wine" reg query "$key" /v "$1" /reg:32 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n && $2 == "REG_DWORD" { print $3 }'; }
+    stored() { [ "$(value "$1")" = "$(printf '0x%x' "$2")" ]; }
+    forget_settings() {
+        "$wine" "$regacl" full HKLM 'Software\talvern' 2>/dev/null
+        "$wine" "$regacl" full HKCU 'Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\talvern' 2>/dev/null
+        "$wine" reg delete "$key" /f /reg:32 >/dev/null 2>&1
+        "$wine" reg delete 'HKCU\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\talvern' /f >/dev/null 2>&1
+        "$wine" reg delete 'HKLM\Software\talvern' /f /reg:32 >/dev/null 2>&1
+    }
+    launch() { exec "$wine" "$program"; }
+    # Windows' own message box: its OK button sits in the middle at the bottom.
+    dismiss() {
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        click "$1" $((WIDTH / 2)) $((HEIGHT - 20))
+    }
+    # A folder of the test's, as the program names it.
+    folder() { "$wine" winepath -w "$work/${1:-images}" 2>/dev/null | tr -d '\r'; }
+    sep='\'
+else
+    export TALVERN_REGISTRY="$work/registry.reg"
+    stored() { grep -q "\"$1\"=dword:$(printf '%08x' "$2")" "$TALVERN_REGISTRY"; }
+    forget_settings() { rm -f "$TALVERN_REGISTRY"; }
+    launch() { exec "$program"; }
+    dismiss() { xdotool windowfocus --sync "$1" key Return; }
+    folder() { echo "$work/${1:-images}"; }
+    sep=/
+fi
 
 passed=0 failed=0
 check() { # what, command...
@@ -40,10 +86,10 @@ check() { # what, command...
 }
 
 # The id of the visible window with this title (other than the one given
-# second, which is on its way out); waits up to 10 s.
+# second, which is on its way out); waits up to 20 s.
 window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -v "^${2:-none}\$" | tail -n 1)
         [ -n "$id" ] && echo "$id" && return 0
         sleep 0.1
@@ -60,21 +106,38 @@ gone() {
     return 1
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-shot() { import -window "$1" "$shots/$2.png"; }
-words() { tail -n +3 "$work/record" 2>/dev/null | tr '\n' ' '; }
-ranIn() { [ "$(head -n 1 "$work/record" 2>/dev/null)" = "$work/images" ]; }
+shot() { sleep 0.3 && import -window "$1" "$shots/$2.png"; } # drawn first
+words() { tail -n +3 "$work/record" 2>/dev/null | tr -d '\r' | tr '\n' ' '; }
+ranIn() { [ "$(head -n 1 "$work/record" 2>/dev/null | tr -d '\r')" = "$(folder "${1:-images}")" ]; }
 start() {
-    (cd "$work/images" && exec "$program") &
+    (cd "$work/images" && launch) &
     pid=$!
     main=$(window "Talvern Software Download") || return 1
 }
-finish() { # waits for the program's end and checks its exit code
+finish() { # waits up to 20 s for the program's end and checks its exit code
+    local expected=${1:-0} code
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "      still running"
+        kill "$pid"
+        wait "$pid"
+        pid=
+        return 1
+    fi
     wait "$pid"
-    local code=$?
+    code=$?
     pid=
-    [ "$code" = 0 ]
+    [ "$code" = "$expected" ] || { echo "      exit code $code, not $expected"; return 1; }
 }
-hive() { grep -q "\"$1\"=dword:$2" "$TALVERN_REGISTRY"; }
+power_notice_passes() {
+    local notice
+    notice=$(window Hinweis) || return 1
+    shot "$notice" power-notice
+    gone "$notice"
+}
 
 # Clicks Start Download; closes the end-of-download notice (ticking it off
 # first when told to) and then the success box.
@@ -92,36 +155,75 @@ download() {
     local box
     box=$(window Hinweis "${notice:-}") || return 1
     shot "$box" success-box
-    xdotool windowfocus --sync "$box" key Return
+    dismiss "$box"
     gone "$box"
 }
 
-echo "-- first run"
+# Opens the parameter dialog, picks port, baud rate and forced update by
+# typing them, and closes it with OK.
+set_parameters() {
+    local dialog
+    click "$main" 221 207
+    dialog=$(window Parameter) || return 1
+    shot "$dialog" parameter-dialog
+    for entry in "60 42 $1" "60 90 $2" "60 138 $3"; do
+        set -- $entry
+        click "$dialog" "$1" "$2"
+        xdotool key ctrl+a
+        xdotool type "$3"
+    done
+    click "$dialog" 125 196
+    gone "$dialog"
+}
+
+forget_settings
+echo "-- first run ($platform)"
 check "the program starts" start
-notice=$(window Hinweis) && shot "$notice" power-notice
-check "the power notice appears" test -n "$notice"
-check "the power notice goes by itself" gone "$notice"
-check "the first run stores the defaults" hive Com 00000001
+check "the power notice appears and goes by itself" power_notice_passes
+check "the first run stores the defaults" stored Com 1
 shot "$main" main-window
 click "$main" 300 56 # update.dat, the first entry
 check "Start Download runs the tool after the notice" download
 check "the tool got the image and the defaults" test "$(words)" = "update.dat 2 7 0 "
 check "the tool ran in the images' folder" ranIn
 
-click "$main" 221 207
-dialog=$(window Parameter) && shot "$dialog" parameter-dialog
-check "Einstellen... opens the parameter dialog" test -n "$dialog"
-for entry in "60 42 COM3" "60 90 9600" "60 138 Loader"; do
-    set -- $entry
-    click "$dialog" "$1" "$2"
-    xdotool key ctrl+a
-    xdotool type "$3"
-done
-click "$dialog" 125 196
-check "OK closes the parameter dialog" gone "$dialog"
-check "the new settings are stored" hive Com 00000002
-check "the new baud rate is stored" hive Baud 00000001
-check "the new forced mode is stored" hive Forced 00000002
+check "Einstellen... opens the dialog and OK closes it" set_parameters COM3 9600 Loader
+check "the new port is stored" stored Com 2
+check "the new baud rate is stored" stored Baud 1
+check "the new forced mode is stored" stored Forced 2
+
+# The largest visible window of the program's other than the main window;
+# waits up to 20 s. (Windows' file-open dialog has no title under Wine.)
+other_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(for w in $(xdotool search --onlyvisible --classname talvern-download 2>/dev/null); do
+            [ "$w" = "$main" ] && continue
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            echo "$((WIDTH * HEIGHT)) $w"
+        done | sort -n | tail -n 1 | cut -d' ' -f2)
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Picks an image in another folder through the file-open dialog, by typing its path.
+pick() {
+    local dialog
+    xdotool mousemove --window "$main" 350 38 click --repeat 2 --delay 80 1
+    dialog=$(other_window) || return 1
+    shot "$dialog" open-dialog
+    sleep 1
+    xdotool type --delay 20 "$(folder other)${sep}picked.dat"
+    xdotool key Return
+    gone "$dialog"
+}
+check "DOWNLOAD IMAGES picks an image in another folder" pick
+check "Start Download runs the tool there" download
+check "the tool got the picked image" test "$(words)" = "picked.dat 3 2 2 "
+check "the tool ran in the picked image's folder" ranIn other
+shot "$main" main-window-after-pick
 
 click "$main" 48 268
 info=$(window INFO) && shot "$info" info-dialog
@@ -129,7 +231,7 @@ click "$info" 372 216
 check "INFO opens and OK closes the info dialog" gone "$info"
 shot "$main" main-window-with-settings
 click "$main" 421 268
-check "Exit ends the program with exit code 0" finish
+check "Exit ends the program with exit code 0" finish 0
 
 echo "-- second run"
 check "the program starts again" start
@@ -138,10 +240,77 @@ check "OK closes the power notice" gone "$notice"
 click "$main" 300 56
 check "Start Download runs the tool once more" download tick
 check "the tool got the stored settings" test "$(words)" = "update.dat 3 2 2 "
+
 check "the ticked-off notice stays away" download silent
 check "the tool ran again" test "$(words)" = "update.dat 3 2 2 "
+
+echo "-- the key goes while the program runs"
+forget_settings
+click "$main" 221 207
+box=$(window "talvern-download(\.exe)?")
+check "Einstellen... stops the program with the assertion box" test -n "$box"
+[ -n "$box" ] && shot "$box" assertion-box
+[ -n "$box" ] && dismiss "$box"
+check "... and it ends with exit code 3" finish 3
+
+echo "-- clicks while a tool runs"
+# A tool that takes its time and ends with 3: no box comes after it.
+export FAKE_TOOL_SLEEP_MS=3000 FAKE_TOOL_RUNS="$work/runs" FAKE_TOOL_EXIT=3
+check "the program starts" start
+power_notice_passes
+click "$main" 300 56
+click "$main" 65 207
+notice=$(window Hinweis) && click "$notice" 24 112 && click "$notice" 149 76 # ticked off
+for _ in $(seq 100); do [ -s "$work/runs" ] && break; sleep 0.1; done
+# Start Download twice more, and Exit, while the program waits for the tool.
+click "$main" 65 207
+click "$main" 65 207
 click "$main" 421 268
-check "Exit ends the program with exit code 0" finish
+sleep 4
+check "clicks made during a run do not start the tool again" test "$(wc -l <"$work/runs")" = 1
+check "... nor end the program" kill -0 "$pid"
+shot "$main" main-window-after-exit-code-3
+click "$main" 421 268
+check "Exit ends the program with exit code 0" finish 0
+unset FAKE_TOOL_SLEEP_MS FAKE_TOOL_RUNS
+export FAKE_TOOL_EXIT=0
+
+if [ "$platform" = wine ]; then
+    echo "-- a standard user"
+    # The branch that the key would go into may be read, but not written.
+    forget_settings
+    "$wine" reg add 'HKLM\Software\talvern' /f /reg:32 >/dev/null 2>&1
+    "$wine" "$regacl" read HKLM 'Software\talvern' || echo "      cannot take the rights away"
+    vstore='HKCU\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\talvern\loader\Loader_Key'
+    user_stored() { "$wine" reg query "$vstore" /v "$1" 2>/dev/null | tr -d '\r' | grep -q "REG_DWORD *$(printf '0x%x' "$2")\$"; }
+    check "the program starts without the right to write the machine's branch" start
+    check "the power notice passes" power_notice_passes
+    check "the defaults land in the user's own store" user_stored Baud 6
+    check "... and not in the machine's branch" test -z "$(value Baud)"
+    check "Einstellen... keeps the user's settings" set_parameters COM4 4800 nein
+    check "... in the user's own store" user_stored Com 3
+    click "$main" 421 268
+    check "Exit ends the program with exit code 0" finish 0
+    check "the next start finds them" start
+    power_notice_passes
+    click "$main" 300 56
+    check "and hands them to the tool" download
+    check "... as its words" test "$(words)" = "update.dat 4 1 0 "
+    click "$main" 421 268
+    check "Exit ends the program with exit code 0" finish 0
+
+    echo "-- a damaged key"
+    # Neither the machine's key nor the user's own copy may be opened at all.
+    "$wine" "$regacl" none HKLM 'Software\talvern'
+    "$wine" "$regacl" none HKCU 'Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\talvern'
+    (cd "$work/images" && launch) &
+    pid=$!
+    box=$(window "talvern-download\.exe")
+    check "the start stops with the assertion box" test -n "$box"
+    [ -n "$box" ] && dismiss "$box"
+    check "... and ends with exit code 3" finish 3
+    forget_settings
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,11 +1,30 @@
 #include "FakeTool.h"
 #include "WindowSetFixture.h"
 
+#include <QMouseEvent>
 #include <QStatusBar>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
+
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
 
 class DownloadRun : public WindowSetTest {
 protected:
@@ -133,6 +152,41 @@ TEST_F(DownloadRun, AfterAPickTheToolRunsInThePickedFolder) {
     startDownload(true);
     EXPECT_EQ(tool.folder(), images.path().toStdString());
     EXPECT_EQ(tool.words(), words("firmware.dat"));
+}
+
+// While the tool runs the program handles nothing; clicks that come then,
+// here from another thread as the window system's would, are void.
+TEST_F(DownloadRun, ClicksMadeDuringARunAreDropped) {
+    clickEntry("update.dat");
+    Form3->CheckBox1->setChecked(true);
+    tool.exitWith(3);
+    tool.takeMilliseconds(600);
+    int quits = 0;
+    EventCounter quitCounter(QEvent::Quit, quits);
+    QCoreApplication::instance()->installEventFilter(&quitCounter);
+
+    std::thread clicker([this]() {
+        while (!tool.ran())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (QPushButton* button : {Form1->Button1, Form1->Button1, Form1->Button3}) {
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                             : Qt::NoButton,
+                                            Qt::NoModifier));
+        }
+    });
+    Form1->Button1->click();
+    clicker.join();
+    tool.forget();
+    QTest::qWait(200);
+    QCoreApplication::instance()->removeEventFilter(&quitCounter);
+
+    EXPECT_FALSE(tool.ran()) << "a click made during the run started the tool again";
+    EXPECT_EQ(quits, 0) << "an Exit clicked during the run ended the program";
+    EXPECT_EQ(Form1->statusText(), "3");
 }
 
 TEST_F(DownloadRun, TheNoticeComesUntilItIsTickedOff) {

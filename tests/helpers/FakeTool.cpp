@@ -13,12 +13,14 @@ FakeTool::FakeTool() : recordPath_(testsystem::uniqueTempPath("talvern-fake-tool
     testsystem::setEnv("FAKE_TOOL_RECORD", recordPath_);
     testsystem::unsetEnv("FAKE_TOOL_EXIT");
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
+    testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
 }
 
 FakeTool::~FakeTool() {
     testsystem::unsetEnv("FAKE_TOOL_RECORD");
     testsystem::unsetEnv("FAKE_TOOL_EXIT");
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
+    testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
     forget();
 }
 
@@ -35,6 +37,10 @@ void FakeTool::exitWith(int code) const {
 
 void FakeTool::dieBy(int signal) const {
     testsystem::setEnv("FAKE_TOOL_SIGNAL", std::to_string(signal));
+}
+
+void FakeTool::takeMilliseconds(int milliseconds) const {
+    testsystem::setEnv("FAKE_TOOL_SLEEP_MS", std::to_string(milliseconds));
 }
 
 void FakeTool::forget() const {

@@ -16,6 +16,7 @@ public:
     void placeIn(const std::string& folder) const;
     void exitWith(int code) const;
     void dieBy(int signal) const;
+    void takeMilliseconds(int milliseconds) const; // runs this long before it ends
 
     bool ran() const;
     std::string folder() const;             // its current folder

@@ -1,12 +1,16 @@
 // Stands in for the download tool in tests. Records its current folder and
 // its arguments as its C runtime split them, one a line (UTF-8), in the file
-// FAKE_TOOL_RECORD names; then exits with the code FAKE_TOOL_EXIT names, or
-// (POSIX) dies by the signal FAKE_TOOL_SIGNAL names.
+// FAKE_TOOL_RECORD names, and adds a line to the file FAKE_TOOL_RUNS names,
+// if given, at each run; waits FAKE_TOOL_SLEEP_MS milliseconds, if given;
+// then exits with the code FAKE_TOOL_EXIT names, or (POSIX) dies by the
+// signal FAKE_TOOL_SIGNAL names.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,6 +25,13 @@ int record(const std::vector<std::string>& words) {
             std::fclose(f);
         }
     }
+    if (const char* path = std::getenv("FAKE_TOOL_RUNS"))
+        if (FILE* f = std::fopen(path, "ab")) {
+            std::fputs("ran\n", f);
+            std::fclose(f);
+        }
+    if (const char* sleep = std::getenv("FAKE_TOOL_SLEEP_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));
     if (const char* sig = std::getenv("FAKE_TOOL_SIGNAL")) {
         std::signal(std::atoi(sig), SIG_DFL);
         std::raise(std::atoi(sig));
