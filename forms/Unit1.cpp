@@ -6,14 +6,13 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
+#include "platform/FileProbe.h"
 #include "platform/Paths.h"
 #include "platform/PendingInput.h"
 #include "platform/ToolProcess.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QShowEvent>
 
@@ -100,22 +99,21 @@ void TForm1::FileListBox1Click(QObject*) {
         // The entry is a bare name: it is looked for in the current folder,
         // which is the list's folder.
         const QString name = FileListBox1->entry(i);
-        const QFileInfo info(name);
-        if (!info.exists() || info.isDir()) {
+        const FileProbe file = probeFile(name.toStdString());
+        if (file.kind == FileKind::Missing) {
             messageBeep();
             if (messageBox(QStringLiteral(" nicht gefunden"), QString(), BoxIcon::None,
                            BoxButtons::OkCancel) == BoxAnswer::Cancel)
                 return;
             continue;
         }
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
+        if (file.kind == FileKind::Unreadable)
             throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden")
                                   .arg(name)
                                   .toStdString());
         Label1->setText(
             QString::fromStdString(bareFileName(FileListBox1->selectedPath().toStdString())));
-        Label2->setText(QString::number(file.size()));
+        Label2->setText(QString::number(file.size));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,26 @@ TEST_F(MainWindow, AVanishedFileBeepsAsksAndKeepsTheInformation) {
         EXPECT_EQ(Form1->Label1->text(), "five.dat");
         EXPECT_EQ(Form1->Label2->text(), "5");
         folder.write("empty.dat");
+    }
+}
+
+TEST_F(MainWindow, AnEntryThatBecameAPipeOrAFolderIsNotFoundAndNothingWaits) {
+    const QString empty = folder.file("empty.dat");
+    const std::function<void()> changes[] = {
+        [&]() { ASSERT_EQ(::mkfifo(QFile::encodeName(empty).constData(), 0644), 0); },
+        [&]() { ASSERT_TRUE(QDir().mkdir(empty)); },
+    };
+    clickEntry("five.dat");
+    for (const auto& change : changes) {
+        QFile::remove(empty);
+        QDir().rmdir(empty);
+        change();
+        watcher.press(QMessageBox::Cancel);
+        clickEntry("empty.dat");
+        ASSERT_TRUE(watcher.allAnswered());
+        EXPECT_EQ(watcher.boxes().back().text, " nicht gefunden");
+        EXPECT_EQ(Form1->Label1->text(), "five.dat");
+        clickEntry("five.dat");
     }
 }
 
