@@ -3,7 +3,9 @@
 #     install-deps.sh        everything that building and every test need
 #     install-deps.sh run    just what building and running the program need
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2)
+# xterm: the tool's terminal window where no other terminal is chosen.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2
+          xterm)
 if [ "${1:-}" != run ]; then
     packages+=(
         # the Windows program: Qt for Windows from Debian's source, cross-built

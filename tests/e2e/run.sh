@@ -4,7 +4,7 @@
 # captured as a PNG. The Linux program, or the Windows program under Wine
 # (with the Wine registry, Windows' own message boxes and CreateProcessA).
 #
-#     run.sh linux <talvern-download>     <stand-in tool>     <folder for the PNGs>
+#     run.sh linux <talvern-download>     <stand-in tool>     <folder for the PNGs> <xclose>
 #     run.sh wine  <talvern-download.exe> <stand-in tool.exe> <folder for the PNGs> <regacl.exe>
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
@@ -63,6 +63,7 @@ if [ "$platform" = wine ]; then
     folder() { "$wine" winepath -w "$work/${1:-images}" 2>/dev/null | tr -d '\r'; }
     sep='\'
 else
+    xclose=$(realpath "$5")
     export TALVERN_REGISTRY="$work/registry.reg"
     stored() { grep -q "\"$1\"=dword:$(printf '%08x' "$2")" "$TALVERN_REGISTRY"; }
     forget_settings() { rm -f "$TALVERN_REGISTRY"; }
@@ -274,6 +275,62 @@ click "$main" 421 268
 check "Exit ends the program with exit code 0" finish 0
 unset FAKE_TOOL_SLEEP_MS FAKE_TOOL_RUNS
 export FAKE_TOOL_EXIT=0
+
+if [ "$platform" = linux ] && command -v xterm >/dev/null; then
+    echo "-- the tool in a terminal window of its own"
+    # The device simulator, as a technician would try it: it shows the
+    # transfer in its window and waits for ESC or for the window to close.
+    mkdir -p "$work/console"
+    cp "$work/images/update.dat" "$(dirname "$program")/dl_kx_pc.exe" "$work/console/"
+    # (The stand-in tool that takes the simulator's place below takes 2 s.)
+    ( cd "$work/console" && FAKE_TOOL_SLEEP_MS=2000 launch ) &
+    pid=$!
+    main=$(window "Talvern Software Download")
+    power_notice_passes
+    click "$main" 300 56
+    run_in_terminal() {
+        click "$main" 65 207
+        notice=$(window Hinweis) && click "$notice" 149 76
+        term=$(window "dl_kx_pc.exe update.dat")
+    }
+    run_in_terminal
+    check "Start Download opens a terminal named after the tool and the image" test -n "$term"
+    sleep 2.5 # the transfer
+    shot "$term" terminal
+    xdotool windowfocus --sync "$term" key Escape
+    check "ESC in the terminal ends the tool" gone "$term"
+    box=$(window Hinweis)
+    check "... with exit code 0 and the success box" test -n "$box"
+    dismiss "$box"
+    gone "$box"
+    run_in_terminal
+    sleep 2.5
+    "$xclose" "$term"
+    check "closing the terminal ends the tool" gone "$term"
+    sleep 1
+    check "... which is no success" test -z "$(xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null)"
+    shot "$main" main-window-after-the-terminal-closed
+
+    windows_tool=$(dirname "$program")/fake_tool_windows.exe
+    if command -v wineconsole >/dev/null && [ -f "$windows_tool" ]; then
+        # The technician's tool is a Windows program: Wine runs it, in a
+        # Windows console window of its own.
+        export WINEPREFIX=$(dirname "$program")/wineprefix WINEDEBUG=-all
+        cp "$windows_tool" "$work/console/dl_kx_pc.exe"
+        rm -f "$work/record"
+        click "$main" 65 207
+        notice=$(window Hinweis) && click "$notice" 149 76
+        console=$(window "dl_kx_pc.exe update.dat")
+        check "a Windows tool runs through Wine in a console window" test -n "$console"
+        box=$(window Hinweis "$notice")
+        check "... and ends with exit code 0 and the success box" test -n "$box"
+        dismiss "$box"
+        check "... having had the image and the settings" test "$(words)" = "update.dat 2 7 0 "
+        /usr/lib/wine/wineserver -k 2>/dev/null
+    fi
+    click "$main" 421 268
+    check "Exit ends the program with exit code 0" finish 0
+fi
 
 if [ "$platform" = wine ]; then
     echo "-- a standard user"

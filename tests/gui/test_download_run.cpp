@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -101,6 +102,26 @@ TEST_F(DownloadRun, OtherExitCodesOnlyShowTheNumber) {
         startDownload(false);
         EXPECT_EQ(Form1->statusText(), r.status);
         EXPECT_TRUE(watcher.boxes().empty());
+    }
+}
+
+// With a display, the tool runs in a terminal window of its own; how it ended
+// comes back through that window to the status bar. (Run under Xvfb by CTest.)
+TEST_F(DownloadRun, InATerminalTheToolsEndReachesTheStatusBar) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || std::system("command -v xterm >/dev/null") != 0)
+        GTEST_SKIP() << "no display or no terminal";
+    struct Row {
+        int exit, signal;
+        const char* status;
+    } rows[] = {{5, 0, "5"}, {0, SIGSEGV, "-139"}};
+    clickEntry("update.dat");
+    for (const Row& r : rows) {
+        tool.exitWith(r.exit);
+        if (r.signal)
+            tool.dieBy(r.signal);
+        startDownload(false);
+        EXPECT_EQ(Form1->statusText(), r.status);
+        EXPECT_EQ(tool.words(), words("update.dat"));
     }
 }
 

@@ -14,6 +14,7 @@ FakeTool::FakeTool() : recordPath_(testsystem::uniqueTempPath("talvern-fake-tool
     testsystem::unsetEnv("FAKE_TOOL_EXIT");
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
     testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
+    testsystem::unsetEnv("FAKE_TOOL_READ_INPUT");
 }
 
 FakeTool::~FakeTool() {
@@ -21,6 +22,7 @@ FakeTool::~FakeTool() {
     testsystem::unsetEnv("FAKE_TOOL_EXIT");
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
     testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
+    testsystem::unsetEnv("FAKE_TOOL_READ_INPUT");
     forget();
 }
 
@@ -41,6 +43,10 @@ void FakeTool::dieBy(int signal) const {
 
 void FakeTool::takeMilliseconds(int milliseconds) const {
     testsystem::setEnv("FAKE_TOOL_SLEEP_MS", std::to_string(milliseconds));
+}
+
+void FakeTool::readInput() const {
+    testsystem::setEnv("FAKE_TOOL_READ_INPUT", "1");
 }
 
 void FakeTool::forget() const {

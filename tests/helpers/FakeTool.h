@@ -17,6 +17,7 @@ public:
     void exitWith(int code) const;
     void dieBy(int signal) const;
     void takeMilliseconds(int milliseconds) const; // runs this long before it ends
+    void readInput() const;                        // reads its standard input to the end
 
     bool ran() const;
     std::string folder() const;             // its current folder

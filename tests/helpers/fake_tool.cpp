@@ -1,7 +1,8 @@
 // Stands in for the download tool in tests. Records its current folder and
 // its arguments as its C runtime split them, one a line (UTF-8), in the file
-// FAKE_TOOL_RECORD names, and adds a line to the file FAKE_TOOL_RUNS names,
-// if given, at each run; waits FAKE_TOOL_SLEEP_MS milliseconds, if given;
+// FAKE_TOOL_RECORD names, reads its standard input to the end when
+// FAKE_TOOL_READ_INPUT is set (a tool that waits for keys), and adds a line to the file
+// FAKE_TOOL_RUNS names, if given, at each run; waits FAKE_TOOL_SLEEP_MS milliseconds, if given;
 // then exits with the code FAKE_TOOL_EXIT names, or (POSIX) dies by the
 // signal FAKE_TOOL_SIGNAL names.
 #include <chrono>
@@ -29,6 +30,9 @@ int record(const std::vector<std::string>& words) {
         if (FILE* f = std::fopen(path, "ab")) {
             std::fputs("ran\n", f);
             std::fclose(f);
+        }
+    if (std::getenv("FAKE_TOOL_READ_INPUT"))
+        while (std::getchar() != EOF) {
         }
     if (const char* sleep = std::getenv("FAKE_TOOL_SLEEP_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 // A tool that a signal ends answers a negative number that is never -1, so
 // that it cannot pass for a failed start.
@@ -18,4 +21,45 @@ TEST(ToolProcessPosix, AToolEndedByASignalAnswersMinus128MinusTheSignal) {
         EXPECT_EQ(talvern::runTool("update.dat", "2 7 0", error), -(128 + signal));
         EXPECT_EQ(error, "");
     }
+}
+
+// Without a terminal window the tool reads nothing of the program's: a tool
+// that waits for keys would otherwise hold the program as long as its input
+// stays open, and a program in the background would be stopped with it.
+TEST(ToolProcessPosix, AToolThatReadsItsInputDoesNotHoldTheProgram) {
+    FakeTool tool;
+    ScratchFolder folder;
+    tool.placeIn(folder.path());
+    tool.readInput();
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0); // the program's input: open, and nothing comes
+    const int saved = ::dup(STDIN_FILENO);
+    ::dup2(input[0], STDIN_FILENO);
+    std::string error;
+    const auto result = talvern::runTool("update.dat", "2 7 0", error);
+    ::dup2(saved, STDIN_FILENO);
+    for (int fd : {input[0], input[1], saved})
+        ::close(fd);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(tool.ran());
+}
+
+// The technician's tool is a Windows program: it runs through Wine, and its
+// exit code comes back whole, as on Windows.
+TEST(ToolProcessPosix, AWindowsToolRunsThroughWineWithItsWholeExitCode) {
+#ifndef FAKE_TOOL_WINDOWS
+    GTEST_SKIP() << "no MinGW-w64 at build time";
+#else
+    if (std::system("command -v wine >/dev/null") != 0)
+        GTEST_SKIP() << "no Wine";
+    FakeTool tool; // for its record; the Windows build of it takes the tool's place
+    ScratchFolder folder;
+    std::filesystem::copy_file(FAKE_TOOL_WINDOWS, folder.path() + "/dl_kx_pc.exe");
+    for (int code : {0, 3, 300, -1073741819}) {
+        tool.exitWith(code);
+        std::string error;
+        EXPECT_EQ(talvern::runTool("Übung 1.dat", "4 7 3", error), code);
+    }
+    EXPECT_EQ(tool.words(), (std::vector<std::string>{"Übung 1.dat", "4", "7", "3"}));
+#endif
 }
