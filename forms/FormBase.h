@@ -5,11 +5,27 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace talvern {
 
+// Labels size themselves to their texts: in a face wider than the designed
+// one (where that is missing) a text grows to the right instead of being cut.
+// A label never gets narrower than designed; one that wraps keeps its size.
+inline void sizeLabelsToTheirTexts(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) +
+                           2 * (label->margin() + label->frameWidth());
+        if (needed > label->width())
+            label->resize(needed, label->height());
+    }
+}
+
 // Every window stands where it was designed, with a fixed single border.
 inline void placeAsDesigned(QWidget* window, int left, int top) {
+    sizeLabelsToTheirTexts(window);
     window->move(left, top);
     window->setFixedSize(window->size());
 }

@@ -6,6 +6,7 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -22,8 +23,11 @@ void prepareApplication() {
     registerPictures();
     setApplicationTitle(QStringLiteral("Talvern Software Download"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/chip.bmp")));
-    // The windows are laid out for MS Sans Serif at 8 points; where it is
-    // missing, a face of the same width keeps every text inside its control.
+    // The windows are laid out for MS Sans Serif at 8 points, the program's
+    // face everywhere, message boxes and the file-open dialog included. Where
+    // it is missing, a face of about its width stands in.
+    loadDesignedFont();
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),

@@ -3,14 +3,15 @@
 #     install-deps.sh        everything that building and every test need
 #     install-deps.sh run    just what building and running the program need
 set -euo pipefail
-# xterm: the tool's terminal window where no other terminal is chosen.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-liberation2
-          xterm)
+# fonts-wine: the windows' designed face; xterm: the tool's terminal window
+# where no other terminal is chosen.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-wine
+          fonts-liberation2 xterm)
 if [ "${1:-}" != run ]; then
     packages+=(
         # the Windows program: Qt for Windows from Debian's source, cross-built
         # with MinGW-w64; the program tested under Wine; its installer
-        g++-mingw-w64-x86-64-posix dpkg-dev patch ninja-build wine wine64 fonts-wine nsis
+        g++-mingw-w64-x86-64-posix dpkg-dev patch ninja-build wine wine64 nsis
         # the end-to-end test: a real X server, real input, screenshots
         xvfb xdotool imagemagick x11-utils
     )

@@ -9,7 +9,9 @@ wineserver=/usr/lib/wine/wineserver
 # prefix, and without them the windows fall back to faces that Wine draws
 # badly. Starts a wineserver of its own, with Wine's helper services up.
 prepare_wine_prefix() {
-    export WINEPREFIX=$1 WINEDEBUG=-all
+    # Wine keeps Windows file names in Linux ones in the locale's character
+    # set; a machine without a locale set has none that holds "Ü".
+    export WINEPREFIX=$1 WINEDEBUG=-all LC_ALL=C.UTF-8
     "$wineserver" -k 2>/dev/null
     [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1
     local fonts=/usr/share/wine/fonts

@@ -38,15 +38,28 @@ TEST_F(MainWindow, LooksAsDesigned) {
     EXPECT_EQ(Form1->FileListBox1->count(), 2);
 }
 
+// In the designed face every text fits its control at the designed size.
 TEST_F(MainWindow, NoTextIsCutByItsControl) {
-    for (QLabel* label : Form1->findChildren<QLabel*>()) {
-        if (label->text().isEmpty())
-            continue;
-        EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+    for (QWidget* window : std::initializer_list<QWidget*>{Form1, Form2, Form3, Form4, Form5}) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->wordWrap())
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString() << " in "
+                << window->objectName().toStdString();
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                << button->objectName().toStdString();
     }
-    for (QPushButton* button : Form1->findChildren<QPushButton*>())
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
-            << button->objectName().toStdString();
+}
+
+TEST_F(MainWindow, TheDesignedFaceIsTheProgramsFace) {
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "MS Sans Serif");
+    EXPECT_EQ(QFontMetrics(Form1->StaticText2->font()).horizontalAdvance("Size(Bytes):"), 55);
+    EXPECT_EQ(QFontMetrics(Form5->ProductName->font())
+                  .horizontalAdvance("Produktname        Software Download"),
+              180);
 }
 
 TEST_F(MainWindow, ClickOnAnEntryShowsItsNameAndSize) {
