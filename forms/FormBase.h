@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 namespace talvern {
 
@@ -23,11 +24,27 @@ inline void sizeLabelsToTheirTexts(QWidget* window) {
     }
 }
 
-// Every window stands where it was designed, with a fixed single border.
+// Every window stands where it was designed, with a fixed single border. Only
+// a button designed as the default button is pressed by Enter from anywhere.
 inline void placeAsDesigned(QWidget* window, int left, int top) {
     sizeLabelsToTheirTexts(window);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->setAutoDefault(button->isDefault());
     window->move(left, top);
     window->setFixedSize(window->size());
+}
+
+// Enter in a window without a default button: it presses the push button that
+// has the focus, as Space does, and does nothing anywhere else. True when the
+// key was Enter.
+inline bool enterPressesTheFocusedButton(QWidget* window, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(window->focusWidget()))
+        if (button->isEnabled())
+            button->click();
+    event->accept();
+    return true;
 }
 
 // Binds a button's click to a handler of its form, inside the handler guard.
@@ -49,6 +66,14 @@ protected:
             event->accept();
             return;
         }
+        const bool hasDefaultButton = [this]() {
+            for (QPushButton* button : findChildren<QPushButton*>())
+                if (button->isDefault())
+                    return true;
+            return false;
+        }();
+        if (!hasDefaultButton && enterPressesTheFocusedButton(this, event))
+            return;
         QDialog::keyPressEvent(event);
     }
 };

@@ -45,6 +45,11 @@ bool TForm1::event(QEvent* event) {
     return handled;
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!enterPressesTheFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -99,7 +104,7 @@ void TForm1::FileListBox1Click(QObject*) {
         // The entry is a bare name: it is looked for in the current folder,
         // which is the list's folder.
         const QString name = FileListBox1->entry(i);
-        const FileProbe file = probeFile(name.toStdString());
+        const FileProbe file = probeFile(FileListBox1->entryBytes(i));
         if (file.kind == FileKind::Missing) {
             messageBeep();
             if (messageBox(QStringLiteral(" nicht gefunden"), QString(), BoxIcon::None,
@@ -118,8 +123,13 @@ void TForm1::FileListBox1Click(QObject*) {
 }
 
 namespace {
+// The selected entry's bare file name, with the bytes the file system gave it.
 std::string selectedImage() {
-    return bareFileName(Form1->FileListBox1->selectedPath().toStdString());
+    FileListBox* list = Form1->FileListBox1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->isSelected(i))
+            return bareFileName(list->entryBytes(i));
+    return {};
 }
 } // namespace
 

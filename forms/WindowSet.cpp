@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QTranslator>
 
 // The pictures are compiled into the static library, which needs them registered.
 static void registerPictures() {
@@ -22,6 +23,10 @@ namespace talvern {
 void prepareApplication() {
     registerPictures();
     setApplicationTitle(QStringLiteral("Talvern Software Download"));
+    // Qt's own texts in German too, whatever the locale.
+    static QTranslator german;
+    if (german.load(QStringLiteral(":/translations/qtbase_de.qm")))
+        QCoreApplication::installTranslator(&german);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/chip.bmp")));
     // The windows are laid out for MS Sans Serif at 8 points, the program's
     // face everywhere, message boxes and the file-open dialog included. Where
@@ -61,6 +66,7 @@ void DestroyWindowSet() {
 
 int RunApplication(const std::function<void()>& createWindows) {
     prepareApplication();
+    int exitCode = 0;
     try {
         createWindows();
         Form1->show();
@@ -69,9 +75,10 @@ int RunApplication(const std::function<void()>& createWindows) {
         QApplication::exec();
     } catch (const Exception& e) {
         showException(QString::fromStdString(e.Message()));
+        exitCode = 1; // a start that failed is no normal end
     }
     DestroyWindowSet();
-    return 0;
+    return exitCode;
 }
 
 } // namespace talvern

@@ -47,7 +47,8 @@ void DestroyWindowSet();
 
 // The run of the program: title, window set, main window, message loop.
 // An exception while the windows are created is shown in the standard
-// exception box; no main window is shown then. Returns 0 in every case.
+// exception box; no main window is shown then, and the result is 1. After a
+// normal end it is 0.
 int RunApplication(const std::function<void()>& createWindows = CreateWindowSet);
 
 } // namespace talvern

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FolderListing.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,21 +50,29 @@ FileList::FileList() : folder_(QDir::currentPath()), mask_(QStringLiteral("*.dat
 void FileList::read() {
     QDir::setCurrent(folder_);
     entries_.clear();
+    bytes_.clear();
     selected_ = -1;
     // Names are folded once: the mask and the sort compare the folded forms.
     const QString mask = mask_.toCaseFolded();
-    std::vector<std::pair<QString, QString>> found; // folded name, name
-    for (const std::string& file : listFiles(folder_.toStdString())) {
-        QString name = QString::fromStdString(file);
+    struct Found {
+        QString folded, name;
+        std::string bytes;
+    };
+    std::vector<Found> found;
+    for (std::string& file : listFiles(folder_.toStdString())) {
+        QString name = QString::fromStdString(file); // bytes that are no UTF-8 show as "�"
         QString folded = name.toCaseFolded();
         if (maskMatches(mask, folded))
-            found.emplace_back(std::move(folded), std::move(name));
+            found.push_back({std::move(folded), std::move(name), std::move(file)});
     }
     std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Found& a, const Found& b) { return a.folded < b.folded; });
     entries_.reserve(static_cast<qsizetype>(found.size()));
-    for (auto& entry : found)
-        entries_.append(std::move(entry.second));
+    bytes_.reserve(found.size());
+    for (Found& entry : found) {
+        entries_.append(std::move(entry.name));
+        bytes_.push_back(std::move(entry.bytes));
+    }
 }
 
 void FileList::select(int index) {
@@ -74,15 +83,23 @@ QString FileList::selectedPath() const {
     return selected_ < 0 ? QString() : joinPath(folder_, entries_[selected_]);
 }
 
+namespace {
+// Names as the file system tells them apart.
+bool sameFile(const QString& a, const QString& b) {
+    return QString::compare(a, b, kFileNamesIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) ==
+           0;
+}
+} // namespace
+
 int FileList::indexOf(const QString& name) const {
     for (int i = 0; i < entries_.size(); ++i)
-        if (QString::compare(entries_[i], name, Qt::CaseInsensitive) == 0)
+        if (sameFile(entries_[i], name))
             return i;
     return -1;
 }
 
 void FileList::pick(const QString& path) {
-    if (path.isEmpty() || QString::compare(path, selectedPath(), Qt::CaseInsensitive) == 0)
+    if (path.isEmpty() || sameFile(path, selectedPath()))
         return;
 
     const QString before = QDir::currentPath();

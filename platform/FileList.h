@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace talvern {
 
 // True when a file name matches a mask of "*" and "?" wildcards, ignoring case.
@@ -22,6 +25,11 @@ public:
     const QString& folder() const { return folder_; }
     const QString& mask() const { return mask_; }
     const QStringList& entries() const { return entries_; }
+    // An entry's name as the file system has it (UTF-8 on Windows; on POSIX
+    // whatever bytes it holds, which the shown entry may not carry whole).
+    const std::string& entryBytes(int index) const {
+        return bytes_[static_cast<std::size_t>(index)];
+    }
 
     // Enters the folder and lists its normal and read-only files that match
     // the mask, sorted by name without regard to case. Clears the selection.
@@ -45,6 +53,7 @@ private:
     QString folder_;
     QString mask_;
     QStringList entries_;
+    std::vector<std::string> bytes_;
     int selected_ = -1;
 };
 

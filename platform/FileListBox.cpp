@@ -19,6 +19,17 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
     });
 }
 
+QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    // One entry is selected at most, and a click never leaves none: a
+    // Ctrl+click on the selected entry keeps it.
+    const auto command = QListView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return index.isValid() ? QItemSelectionModel::ClearAndSelect
+                               : QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 int FileListBox::count() const {
     return model_->rowCount();
 }

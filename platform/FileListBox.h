@@ -20,11 +20,16 @@ public:
 
     int count() const;
     QString entry(int row) const;
+    const std::string& entryBytes(int row) const { return list_.entryBytes(row); }
     bool isSelected(int row) const;
     int rowOf(const QString& entry) const; // -1 when the list does not show it
 
     // See FileList::pick. Does not count as a selection by the user.
     void pick(const QString& path);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 signals:
     // The user changed the selection with the mouse or the keyboard.

@@ -3,10 +3,10 @@
 #     install-deps.sh        everything that building and every test need
 #     install-deps.sh run    just what building and running the program need
 set -euo pipefail
-# fonts-wine: the windows' designed face; xterm: the tool's terminal window
-# where no other terminal is chosen.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgtest-dev googletest fonts-wine
-          fonts-liberation2 xterm)
+# fonts-wine: the windows' designed face; qt6-translations-l10n: Qt's own
+# texts in German; xterm: the tool's terminal window where no other is chosen.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev
+          googletest fonts-wine fonts-liberation2 xterm)
 if [ "${1:-}" != run ]; then
     packages+=(
         # the Windows program: Qt for Windows from Debian's source, cross-built

@@ -2,6 +2,11 @@
 #include "platform/Boxes.h"
 #include "platform/Exceptions.h"
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 using namespace talvern;
@@ -52,4 +57,16 @@ TEST(Boxes, PlainMessageHasTheTitleNoIconAndOk) {
 TEST(Boxes, FatalCheckTextNamesExpressionUnitAndLine) {
     EXPECT_EQ(fatalCheckText("MyRegistry->OpenKey(Key,true)", "Unit1", 106),
               "Assertion failed: MyRegistry->OpenKey(Key,true), file Unit1, line 106");
+}
+
+// Qt's own texts are German whatever the locale: the buttons of a message box
+// and the file-open dialog.
+TEST(Boxes, QtsOwnTextsAreGerman) {
+    QMessageBox box(QMessageBox::NoIcon, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Abbrechen");
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* label = dialog.findChild<QLabel*>("fileNameLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Datei&name:");
 }

@@ -27,12 +27,15 @@ private:
     int& count_;
 };
 
+const char* const kNoUtf8 = "Bild\xe4\xff.dat"; // Latin-1 "ä" and a stray byte
+
 class DownloadRun : public WindowSetTest {
 protected:
     void prepareFolder() override {
         folder.write("update.dat", "image");
         folder.write("x 4 7 3.dat");
         folder.write(QString::fromUtf8("Grüße \"neu\".dat"));
+        std::fclose(std::fopen((folder.path().toStdString() + "/" + kNoUtf8).c_str(), "w"));
         tool.placeIn(folder.path().toStdString());
     }
     void SetUp() override {
@@ -155,6 +158,19 @@ TEST_F(DownloadRun, ANameWithBlanksOrQuotesReachesTheToolAsOneWord) {
                               QString::fromUtf8(r.status)) != statusTexts.end())
             << r.status;
     }
+}
+
+// A name that is no UTF-8 shows with "�" in the list, but the tool gets the
+// file's own bytes.
+TEST_F(DownloadRun, ANameKeepsItsBytesOnItsWayToTheTool) {
+    const std::string name = kNoUtf8;
+    const int row = Form1->FileListBox1->rowOf(QString::fromStdString(name));
+    ASSERT_GE(row, 0);
+    const QRect r = Form1->FileListBox1->visualRect(Form1->FileListBox1->model()->index(row, 0));
+    QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(Form1->Label2->text(), "0"); // found and measured by its bytes
+    startDownload(true);
+    EXPECT_EQ(tool.words(), words(name.c_str()));
 }
 
 TEST_F(DownloadRun, AVanishedImageIsStillHandedOver) {

@@ -113,11 +113,23 @@ TEST_F(FileListPick, AnImageInAnotherFolderMovesListAndCurrentFolderThere) {
 TEST_F(FileListPick, TheSelectedEntryAgainChangesNothing) {
     list.pick(here.file("local.dat"));
     here.write("late.dat"); // a re-read would show it
-    list.pick(here.file("LOCAL.dat"));
+    list.pick(here.file("local.dat"));
     EXPECT_EQ(list.entries(), QStringList{"local.dat"});
     EXPECT_EQ(list.selectedPath(), here.file("local.dat"));
     list.pick("");
     EXPECT_EQ(list.selectedPath(), here.file("local.dat"));
+}
+
+// On POSIX "a.dat" and "A.dat" are two files: the picked one is the one the
+// tool gets, never its namesake in another case.
+TEST_F(FileListPick, NamesThatDifferOnlyByCaseAreTwoFiles) {
+    other.write("update.dat", "lower");
+    list.pick(other.file("update.dat"));
+    EXPECT_EQ(list.selectedPath(), other.file("update.dat"));
+    list.pick(other.file("Update.dat"));
+    EXPECT_EQ(list.selectedPath(), other.file("Update.dat"));
+    EXPECT_THROW(list.pick(other.file("UPDATE.dat")), EInOutError);
+    EXPECT_EQ(list.selectedPath(), other.file("Update.dat"));
 }
 
 TEST_F(FileListPick, AFolderBecomesTheListsFolderWithNothingSelected) {

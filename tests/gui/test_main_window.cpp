@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +61,54 @@ TEST_F(MainWindow, TheDesignedFaceIsTheProgramsFace) {
     EXPECT_EQ(QFontMetrics(Form5->ProductName->font())
                   .horizontalAdvance("Produktname        Software Download"),
               180);
+}
+
+// Only the info window has a default button. Everywhere else Enter presses
+// the push button that has the focus, as Space does, and nothing else.
+TEST_F(MainWindow, EnterPressesTheFocusedButtonAndNothingElse) {
+    const auto enter = [](QWidget* focus) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+    };
+    // In the parameter dialog Enter in a box closes nothing; on OK it closes.
+    bool openAfterEnterInABox = false;
+    watcher.answer([&](QWidget* dialog) {
+        enter(Form2->ComboBox2);
+        openAfterEnterInABox = dialog->isVisible();
+        enter(Form2->Button1);
+    });
+    enter(Form1->Button2);
+    EXPECT_TRUE(watcher.allAnswered()) << "Enter on Einstellen... opened no dialog";
+    EXPECT_TRUE(openAfterEnterInABox);
+    EXPECT_FALSE(Form2->isVisible());
+
+    // In the notice Enter on the check box neither ticks it nor closes the notice.
+    bool openAfterEnterOnTheBox = false;
+    watcher.answer([&](QWidget* notice) {
+        enter(Form3->CheckBox1);
+        openAfterEnterOnTheBox = notice->isVisible();
+        enter(Form3->BitBtn1);
+    });
+    QTimer::singleShot(0, []() { Form3->exec(); });
+    QTest::qWait(100);
+    EXPECT_TRUE(watcher.allAnswered());
+    EXPECT_TRUE(openAfterEnterOnTheBox);
+    EXPECT_FALSE(Form3->CheckBox1->isChecked());
+
+    // In the main window Enter in the list does nothing.
+    enter(Form1->FileListBox1);
+    EXPECT_TRUE(watcher.boxes().empty());
+    EXPECT_EQ(watcher.captions().size(), 2u); // the two dialogs above, nothing more
+}
+
+TEST_F(MainWindow, ACtrlClickKeepsTheSelectedEntry) {
+    clickEntry("five.dat");
+    const QModelIndex entry =
+        Form1->FileListBox1->model()->index(Form1->FileListBox1->rowOf("five.dat"), 0);
+    QTest::mouseClick(Form1->FileListBox1->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      Form1->FileListBox1->visualRect(entry).center());
+    EXPECT_TRUE(Form1->FileListBox1->isSelected(entry.row()));
+    EXPECT_EQ(Form1->FileListBox1->selectedPath(), folder.file("five.dat"));
 }
 
 TEST_F(MainWindow, ClickOnAnEntryShowsItsNameAndSize) {

@@ -38,7 +38,7 @@ TEST(Startup, AFailedWindowCreationIsShownAndNoMainWindowAppears) {
         CreateForm(Form3);
         throw talvern::EOutOfResources("Nicht genügend Timer verfügbar");
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, 1); // a failure, and no success
     EXPECT_FALSE(mainWindowShown);
     ASSERT_EQ(watcher.boxes().size(), 1u);
     EXPECT_EQ(watcher.boxes()[0].caption, "Talvern Software Download");
