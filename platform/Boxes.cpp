@@ -34,16 +34,21 @@ void messageBeep() {
     QApplication::beep();
 }
 
-QString fatalCheckText(const char* expression, const char* unit, int line) {
-    return QStringLiteral("Assertion failed: %1, file %2, line %3")
-        .arg(QString::fromUtf8(expression), QString::fromUtf8(unit))
-        .arg(line);
+QString fatalCheckText(const char* expression, const char* unit, int line,
+                       const std::string& cause) {
+    QString text = QStringLiteral("Assertion failed: %1, file %2, line %3")
+                       .arg(QString::fromUtf8(expression), QString::fromUtf8(unit))
+                       .arg(line);
+    if (!cause.empty())
+        text += QStringLiteral("\n\n") + QString::fromStdString(cause);
+    return text;
 }
 
-void fatalCheck(bool condition, const char* expression, const char* unit, int line) {
+void fatalCheck(bool condition, const char* expression, const char* unit, int line,
+                const std::string& cause) {
     if (condition)
         return;
-    const QString text = fatalCheckText(expression, unit, line);
+    const QString text = fatalCheckText(expression, unit, line, cause);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString programFile = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     messageBox(text, programFile, BoxIcon::Stop, BoxButtons::Ok);

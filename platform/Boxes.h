@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <string>
 #include <utility>
 
 // The program's reports to the user: message boxes owned by the application.
@@ -35,9 +36,13 @@ void showException(const QString& message);
 void messageBeep();
 
 // An open that must succeed: on failure the assertion box (stop icon, captioned
-// with the program file's name) and then the process ends at once with exit code 3.
-void fatalCheck(bool condition, const char* expression, const char* unit, int line);
-QString fatalCheckText(const char* expression, const char* unit, int line);
+// with the program file's name) and then the process ends at once with exit
+// code 3. What is known of the cause (the settings file and what is wrong with
+// it) follows the assertion as a paragraph of its own.
+void fatalCheck(bool condition, const char* expression, const char* unit, int line,
+                const std::string& cause = {});
+QString fatalCheckText(const char* expression, const char* unit, int line,
+                       const std::string& cause = {});
 
 // Runs a handler so that no exception escapes it into the event loop: what it
 // throws is shown in the standard exception box and the program goes on.

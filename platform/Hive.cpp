@@ -11,10 +11,17 @@ namespace talvern::hive {
 
 namespace {
 
-const char* const kHeader = "REGEDIT4";
+const char* const kRegedit4 = "REGEDIT4";
+const char* const kRegedit5 = "Windows Registry Editor Version 5.00";
 
 char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string folded(const std::string& s) {
+    std::string out = s;
+    std::transform(out.begin(), out.end(), out.begin(), lower);
+    return out;
 }
 
 bool startsWithPath(const std::string& path, const std::string& prefix) {
@@ -31,6 +38,113 @@ std::string trimRight(std::string s) {
 std::string trimLeft(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// True when the last of the lines (each ended by "\n") is blank.
+bool endsWithBlankLine(const std::string& lines) {
+    if (lines.empty())
+        return false;
+    const auto before = lines.find_last_of('\n', lines.size() - 2);
+    const std::string last =
+        lines.substr(before == std::string::npos || lines.size() < 2 ? 0 : before + 1);
+    return trimLeft(trimRight(last.substr(0, last.size() - 1))).empty();
+}
+
+// Lines ended by "\n", written with the hive's own line end.
+void appendLines(std::string& out, const std::string& lines, const std::string& lineEnd) {
+    if (lineEnd == "\n") {
+        out += lines;
+        return;
+    }
+    for (char c : lines) {
+        if (c == '\n')
+            out += lineEnd;
+        else
+            out += c;
+    }
+}
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16LE to UTF-8; false for a lone surrogate or an odd byte.
+bool fromUtf16(const std::string& in, std::size_t from, std::string& out) {
+    if ((in.size() - from) % 2)
+        return false;
+    out.reserve((in.size() - from) / 2);
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(in[i]) |
+                                          static_cast<unsigned char>(in[i + 1]) << 8);
+    };
+    for (std::size_t i = from; i < in.size(); i += 2) {
+        std::uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (i + 3 >= in.size() || unit(i + 2) < 0xDC00 || unit(i + 2) >= 0xE000)
+                return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xDC00 && c < 0xE000) {
+            return false;
+        }
+        appendUtf8(out, c);
+    }
+    return true;
+}
+
+// UTF-8 to UTF-16LE; bytes that are no UTF-8 are taken as Latin-1.
+std::string toUtf16(const std::string& in) {
+    std::string out;
+    out.reserve(in.size() * 2);
+    const auto put = [&](std::uint32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    for (std::size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        const int length = b < 0x80         ? 1
+                           : (b >> 5) == 6  ? 2
+                           : (b >> 4) == 14 ? 3
+                           : (b >> 3) == 30 ? 4
+                                            : 0;
+        std::uint32_t c = b;
+        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= in.size();
+        if (ok && length > 1) {
+            c = b & (0xFF >> (length + 1));
+            for (int k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(in[i + static_cast<std::size_t>(k)]);
+                ok = ok && (next & 0xC0) == 0x80;
+                c = c << 6 | (next & 0x3F);
+            }
+        }
+        if (!ok) {
+            c = b;
+            i += 1;
+        } else {
+            i += static_cast<std::size_t>(length);
+        }
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
 }
 
 // A quoted text with \\ and \" escapes, starting at s[pos] == '"'. Leaves pos
@@ -90,15 +204,14 @@ bool readHexBytes(const std::string& s, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool parseData(const std::string& text, Value& value) {
+bool parseData(const std::string& text, const Hive& hive, Value& value) {
     if (!text.empty() && text[0] == '"') {
         std::size_t pos = 0;
         std::string s;
         if (!readQuoted(text, pos, s) || !trimLeft(text.substr(pos)).empty())
             return false;
         value.type = kRegSz;
-        value.data.assign(s.begin(), s.end());
-        value.data.push_back(0); // the data of a string counts its terminating zero
+        value.data = hive.stringData(s);
         return true;
     }
     const auto colon = text.find(':');
@@ -163,11 +276,16 @@ bool sameName(const std::string& a, const std::string& b) {
                                               [](char x, char y) { return lower(x) == lower(y); });
 }
 
+void Key::index() {
+    values_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].value)
+            values_.emplace(folded(items[i].value->name), i);
+}
+
 Value* Key::find(const std::string& name) {
-    for (Item& item : items)
-        if (item.value && sameName(item.value->name, name))
-            return &*item.value;
-    return nullptr;
+    const auto found = values_.find(folded(name));
+    return found == values_.end() ? nullptr : &*items[found->second].value;
 }
 
 void Key::set(const std::string& name, std::uint32_t type, std::vector<std::uint8_t> data) {
@@ -180,23 +298,37 @@ void Key::set(const std::string& name, std::uint32_t type, std::vector<std::uint
         Item item;
         item.value = Value{name, 0, {}, {}};
         value = &*items.insert(at, std::move(item))->value;
+        index();
+        value = find(name);
     }
     value->type = type;
     value->data = std::move(data);
     value->lines.clear();
 }
 
+void Key::remove(const std::string& name) {
+    const auto found = values_.find(folded(name));
+    if (found == values_.end())
+        return;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(found->second));
+    index();
+}
+
+void Hive::index() {
+    keys_.clear();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys_.emplace(folded(keys[i].path), i);
+}
+
 Key* Hive::find(const std::string& path) {
-    for (Key& key : keys)
-        if (sameName(key.path, path))
-            return &key;
-    return nullptr;
+    const auto found = keys_.find(folded(path));
+    return found == keys_.end() ? nullptr : &keys[found->second];
 }
 
 bool Hive::contains(const std::string& path) const {
-    return std::any_of(keys.begin(), keys.end(), [&](const Key& key) {
-        return sameName(key.path, path) || startsWithPath(key.path, path);
-    });
+    return keys_.count(folded(path)) || std::any_of(keys.begin(), keys.end(), [&](const Key& key) {
+               return startsWithPath(key.path, path);
+           });
 }
 
 Key& Hive::create(const std::string& path) {
@@ -204,13 +336,14 @@ Key& Hive::create(const std::string& path) {
         return *key;
     // A blank line before each new key, as in every export.
     if (keys.empty()) {
-        if (preamble.empty() || !trimLeft(preamble.back()).empty())
-            preamble.push_back("");
-    } else if (keys.back().items.empty() || keys.back().items.back().value ||
-               !trimLeft(keys.back().items.back().line).empty()) {
-        keys.back().items.push_back(Item{std::nullopt, ""});
+        if (!endsWithBlankLine(preamble))
+            preamble += "\n";
+    } else if (Key& last = keys.back(); last.items.empty() || last.items.back().value ||
+                                        !endsWithBlankLine(last.items.back().lines)) {
+        last.items.push_back(Item{std::nullopt, "\n"});
     }
-    keys.push_back(Key{path, {}});
+    keys.emplace_back().path = path;
+    keys_.emplace(folded(path), keys.size() - 1);
     return keys.back();
 }
 
@@ -220,102 +353,150 @@ void Hive::remove(const std::string& path) {
                                   return sameName(key.path, path) || startsWithPath(key.path, path);
                               }),
                keys.end());
+    index();
 }
 
-std::optional<Hive> parse(const std::string& text, ParseError& error) {
-    Hive hive;
-    if (text.empty())
-        return hive;
+std::vector<std::uint8_t> Hive::stringData(const std::string& utf8) const {
+    // The data of a string counts its terminating zero.
+    const std::string bytes = unicode ? toUtf16(utf8) + std::string(2, '\0') : utf8 + '\0';
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
 
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-    }
+std::optional<Hive> parse(const std::string& input, ParseError& error) {
+    Hive hive;
+    if (input.empty())
+        return hive;
     const auto fail = [&](int line, const char* what) {
         error = {line, what};
         return std::nullopt;
     };
-    if (trimRight(lines[0]) != kHeader)
-        return fail(1, "the first line is not REGEDIT4");
+    if (input.size() > kMaxSize)
+        return fail(0, "die Datei ist größer als 16 MiB");
+
+    // The encoding, by the byte-order mark.
+    std::string decoded;
+    std::size_t begin = 0;
+    const std::string* text = &input;
+    if (input.size() >= 2 && static_cast<unsigned char>(input[0]) == 0xFF &&
+        static_cast<unsigned char>(input[1]) == 0xFE) {
+        hive.encoding = Encoding::Utf16;
+        if (!fromUtf16(input, 2, decoded))
+            return fail(0, "die Datei ist kein gültiges UTF-16");
+        text = &decoded;
+    } else if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        hive.encoding = Encoding::Utf8WithBom;
+        begin = 3;
+    }
+
+    // The line end, by the first line's.
+    const std::size_t firstEnd = text->find('\n', begin);
+    const bool crlf =
+        firstEnd != std::string::npos && firstEnd > begin && (*text)[firstEnd - 1] == '\r';
+    hive.lineEnd = crlf ? "\r\n" : "\n";
+
+    std::size_t at = begin;
+    int lineNumber = 0;
+    std::string line;
+    const auto nextLine = [&]() {
+        if (at >= text->size())
+            return false;
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        line.assign(*text, at, end - at);
+        if (crlf && !line.empty() && line.back() == '\r')
+            line.pop_back(); // the line end's own; any further "\r" is the line's
+        at = end + 1;
+        ++lineNumber;
+        return true;
+    };
+
+    nextLine();
+    const std::string header = trimRight(line);
+    if (header != kRegedit4 && header != kRegedit5)
+        return fail(1, "die erste Zeile lautet weder REGEDIT4 noch "
+                       "\"Windows Registry Editor Version 5.00\"");
+    hive.header = line;
+    hive.unicode = header == kRegedit5;
 
     Key* key = nullptr;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const int lineNumber = static_cast<int>(i + 1);
-        const std::string line = trimRight(lines[i]);
-        const std::string body = trimLeft(line);
+    while (nextLine()) {
+        const std::string body = trimLeft(trimRight(line));
         if (body.empty() || body[0] == ';') {
-            if (key)
-                key->items.push_back(Item{std::nullopt, lines[i]});
-            else
-                hive.preamble.push_back(lines[i]);
+            std::string* lines = &hive.preamble;
+            if (key) {
+                if (key->items.empty() || key->items.back().value)
+                    key->items.push_back(Item{});
+                lines = &key->items.back().lines;
+            }
+            *lines += line;
+            *lines += '\n';
             continue;
         }
         if (body[0] == '[') {
             if (body.back() != ']' || body.size() < 3 || body[1] == '-')
-                return fail(lineNumber, "a key line must read [path]");
+                return fail(lineNumber, "eine Schlüsselzeile muss [Pfad] lauten");
             const std::string path = body.substr(1, body.size() - 2);
             if (hive.find(path))
-                return fail(lineNumber, "the key stands twice");
-            hive.keys.push_back(Key{path, {}});
+                return fail(lineNumber, "der Schlüssel steht zweimal in der Datei");
+            hive.keys.emplace_back().path = path;
+            hive.keys_.emplace(folded(path), hive.keys.size() - 1);
             key = &hive.keys.back();
             continue;
         }
         if (!key)
-            return fail(lineNumber, "a value before the first key");
+            return fail(lineNumber, "ein Wert vor dem ersten Schlüssel");
 
+        const int valueLine = lineNumber;
         Value value;
-        value.lines.push_back(lines[i]);
-        std::string name;
+        value.lines = line + '\n';
         std::size_t pos = 0;
-        if (body[0] == '@') {
+        if (body[0] == '@')
             pos = 1;
-        } else if (!readQuoted(body, pos, name)) {
-            return fail(lineNumber, "a value line must begin with a quoted name or @");
-        }
+        else if (!readQuoted(body, pos, value.name))
+            return fail(valueLine,
+                        "eine Wertzeile muss mit einem Namen in \"\" oder mit @ beginnen");
         if (pos >= body.size() || body[pos] != '=')
-            return fail(lineNumber, "\"=\" missing after the value's name");
+            return fail(valueLine, "nach dem Namen des Werts fehlt \"=\"");
         std::string data = body.substr(pos + 1);
         // Long hex data goes on over lines that end in a backslash.
-        while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
+        while (!data.empty() && data.back() == '\\' && nextLine()) {
             data.pop_back();
-            ++i;
-            value.lines.push_back(lines[i]);
-            data += trimLeft(trimRight(lines[i]));
+            value.lines += line + '\n';
+            data += trimLeft(trimRight(line));
         }
-        if (!parseData(data, value))
-            return fail(lineNumber, "the value's data cannot be read");
-        if (key->find(name))
-            return fail(lineNumber, "the value stands twice in its key");
-        value.name = name;
+        if (!parseData(data, hive, value))
+            return fail(valueLine, "die Daten des Werts sind nicht lesbar");
+        if (key->find(value.name))
+            return fail(valueLine, "der Wert steht zweimal in seinem Schlüssel");
+        key->values_.emplace(folded(value.name), key->items.size());
         key->items.push_back(Item{std::move(value), {}});
     }
     return hive;
 }
 
 std::string render(const Hive& hive) {
-    std::string out = std::string(kHeader) + "\n";
-    for (const std::string& line : hive.preamble)
-        out += line + "\n";
+    std::string out = hive.header + hive.lineEnd;
+    appendLines(out, hive.preamble, hive.lineEnd);
     for (const Key& key : hive.keys) {
-        out += "[" + key.path + "]\n";
+        out += "[" + key.path + "]" + hive.lineEnd;
         for (const Item& item : key.items) {
             if (!item.value) {
-                out += item.line + "\n";
+                appendLines(out, item.lines, hive.lineEnd);
             } else if (!item.value->lines.empty()) {
-                for (const std::string& line : item.value->lines)
-                    out += line + "\n";
+                appendLines(out, item.value->lines, hive.lineEnd);
             } else {
                 const Value& v = *item.value;
                 out += (v.name.empty() ? std::string("@") : quoted(v.name)) + "=" + renderData(v) +
-                       "\n";
+                       hive.lineEnd;
             }
         }
+    }
+    switch (hive.encoding) {
+    case Encoding::Utf8:
+        return out;
+    case Encoding::Utf8WithBom:
+        return "\xEF\xBB\xBF" + out;
+    case Encoding::Utf16:
+        return "\xFF\xFE" + toUtf16(out);
     }
     return out;
 }

@@ -39,6 +39,11 @@ public:
 
     void CloseKey();
 
+    // Why the last existence test or open failed, in a sentence for the user,
+    // where the backend knows more than the answer false (the POSIX settings
+    // file: cannot be read, is damaged, cannot be written); empty otherwise.
+    std::string problem() const;
+
     struct Impl;
 
 private:

@@ -16,31 +16,49 @@
 #include "platform/Exceptions.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvern {
 
-namespace {} // namespace
-
 std::string hive::location() {
-    if (const char* path = std::getenv("TALVERN_REGISTRY"); path && *path)
-        return path;
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        config = std::string(home) + "/.config";
-    else
-        config = ".";
-    return config + "/talvern/registry.reg";
+    std::string configured;
+    if (const char* path = std::getenv("TALVERN_REGISTRY"); path && *path) {
+        configured = path;
+    } else {
+        std::string config;
+        if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+            config = xdg;
+        } else {
+            const char* home = std::getenv("HOME");
+            if (!(home && *home))
+                if (const passwd* user = ::getpwuid(::getuid()))
+                    home = user->pw_dir;
+            config = std::string(home ? home : "") + "/.config";
+        }
+        configured = config + "/talvern/registry.reg";
+    }
+    // Made absolute the first time, at the program's start: a relative path
+    // must not follow the current folder, which follows the file list.
+    static std::map<std::string, std::string> absolute;
+    auto [at, added] = absolute.emplace(configured, configured);
+    if (added && configured[0] != '/') {
+        char folder[4096];
+        if (::getcwd(folder, sizeof folder))
+            at->second = std::string(folder) + "/" + configured;
+    }
+    return at->second;
 }
 
 namespace {
@@ -92,18 +110,49 @@ bool readFile(const std::string& path, std::string& text) {
     return n == 0;
 }
 
-std::optional<hive::Hive> loadHive(const std::string& path) {
+// Reads and parses the hive; when that fails, says why in a sentence for the
+// user (and on standard error) and answers nothing.
+std::optional<hive::Hive> loadHive(const std::string& path, std::string& problem) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > hive::kMaxSize) {
+        problem =
+            "Die Einstellungsdatei " + path + " wird nicht gelesen: sie ist größer als 16 MiB.";
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return std::nullopt;
+    }
     std::string text;
     if (!readFile(path, text)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+        problem = "Die Einstellungsdatei " + path + " kann nicht gelesen werden (" +
+                  std::strerror(errno) + ").";
         return std::nullopt;
     }
     hive::ParseError error;
     auto loaded = hive::parse(text, error);
-    if (!loaded)
+    if (!loaded) {
         std::fprintf(stderr, "%s:%d: %s; the file is left as it is\n", path.c_str(), error.line,
                      error.what.c_str());
+        problem = "Die Einstellungsdatei " + path + " ist beschädigt, Zeile " +
+                  std::to_string(error.line) + ": " + error.what + ". Sie bleibt, wie sie ist.";
+    }
     return loaded;
+}
+
+// Where a save lands: through symbolic links onto their target (which may
+// not exist yet), so that a linked settings file stays linked.
+std::string writeTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return path;
+        const std::string next(target, static_cast<std::size_t>(length));
+        path = next[0] == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return path;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -129,11 +178,15 @@ struct TRegistry::Impl {
     RootKey root = RootKey::CurrentUser;
     std::string current; // full path of the open key; empty when none is open
     const std::string path = hive::location();
+    std::string problem; // why the last open failed, for the user
 
-    // While writing: the lock, the hive as it will be, and its temporary file.
+    // While writing: the lock, the hive as it will be, and its one temporary
+    // file, rewritten at each write and renamed over the hive at the end.
     int lockFd = -1;
     std::optional<hive::Hive> staged;
     std::string tempPath;
+    int tempFd = -1;
+    bool tempWhole = false; // the temporary file holds the staged hive, flushed
 
     std::string fullPath(const std::string& key) const {
         std::string joined;
@@ -153,12 +206,20 @@ struct TRegistry::Impl {
         return joined;
     }
 
-    std::optional<hive::Hive> view() const { return staged ? staged : loadHive(path); }
+    std::optional<hive::Hive> load() { return loadHive(path, problem); }
+    std::optional<hive::Hive> view() { return staged ? staged : load(); }
+
+    bool writable() {
+        if (canWrite(writeTarget(path)))
+            return true;
+        problem = "Die Einstellungsdatei " + path + " kann nicht geschrieben werden.";
+        return false;
+    }
 
     bool beginWrite() {
         if (staged)
             return true;
-        if (!makeFolders(folderOf(path)))
+        if (!makeFolders(folderOf(writeTarget(path))))
             return false;
         lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lockFd < 0)
@@ -167,14 +228,15 @@ struct TRegistry::Impl {
             if (errno != EINTR)
                 return abortWrite();
         removeStaleTemporaries();
-        staged = loadHive(path);
+        staged = load();
         return staged ? true : abortWrite();
     }
 
     // What a writer that died left behind; only the lock's holder writes them.
     void removeStaleTemporaries() {
-        const std::string folder = folderOf(path);
-        const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp.";
+        const std::string target = writeTarget(path);
+        const std::string folder = folderOf(target);
+        const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".tmp.";
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (dirent* entry = ::readdir(dir))
                 if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
@@ -183,27 +245,28 @@ struct TRegistry::Impl {
         }
     }
 
-    // Writes the staged hive to a fresh temporary file and flushes it.
+    // Writes the staged hive to the temporary file and flushes it. A full disk
+    // or a file-size limit makes this fail, never ends the program.
     bool writeTemporary() {
-        std::string name = path + ".tmp.XXXXXX";
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0)
-            return false;
-        struct stat st {};
-        ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        const bool ok = writeAll(fd, hive::render(*staged)) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok) {
-            ::unlink(name.c_str());
-            return false;
+        if (tempFd < 0) {
+            const std::string target = writeTarget(path);
+            std::string name = target + ".tmp.XXXXXX";
+            tempFd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (tempFd < 0)
+                return false;
+            tempPath = name;
+            struct stat st {};
+            ::fchmod(tempFd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
         }
-        if (!tempPath.empty())
-            ::unlink(tempPath.c_str());
-        tempPath = name;
-        return true;
+        tempWhole = ::ftruncate(tempFd, 0) == 0 && ::lseek(tempFd, 0, SEEK_SET) == 0 &&
+                    writeAll(tempFd, hive::render(*staged)) && ::fsync(tempFd) == 0;
+        return tempWhole;
     }
 
     bool abortWrite() {
+        if (tempFd >= 0)
+            ::close(tempFd);
+        tempFd = -1;
         if (!tempPath.empty())
             ::unlink(tempPath.c_str());
         tempPath.clear();
@@ -218,17 +281,20 @@ struct TRegistry::Impl {
         if (!staged)
             return true;
         bool ok = true;
-        if (!tempPath.empty()) {
-            ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+        if (!tempPath.empty() && tempWhole) {
+            const std::string target = writeTarget(path);
+            ok = ::close(tempFd) == 0 && ::rename(tempPath.c_str(), target.c_str()) == 0;
+            tempFd = -1;
             if (ok) {
                 tempPath.clear();
-                const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                const int dir =
+                    ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 if (dir >= 0) {
                     ::fsync(dir);
                     ::close(dir);
                 }
             } else {
-                std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "%s: %s\n", target.c_str(), std::strerror(errno));
             }
         }
         abortWrite(); // releases the lock
@@ -236,7 +302,12 @@ struct TRegistry::Impl {
     }
 };
 
-TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {}
+TRegistry::TRegistry() : impl_(std::make_unique<Impl>()) {
+    // A file-size limit would end the program in the middle of a save; with
+    // the signal ignored the write fails instead, and is reported as failed.
+    static const bool sizeLimitIsAFailedWrite = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)sizeLimitIsAFailedWrite;
+}
 
 TRegistry::~TRegistry() {
     CloseKey();
@@ -253,7 +324,7 @@ RootKey TRegistry::rootKey() const {
 
 bool TRegistry::KeyExists(const std::string& key) {
     const std::string full = impl_->fullPath(key);
-    if (!canWrite(impl_->path))
+    if (!impl_->writable())
         return false;
     const auto hive = impl_->view();
     return hive && hive->contains(full);
@@ -262,9 +333,10 @@ bool TRegistry::KeyExists(const std::string& key) {
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     const std::string full = impl_->fullPath(key);
     CloseKey();
-    if (!canWrite(impl_->path))
+    impl_->problem.clear();
+    if (!impl_->writable())
         return false;
-    const auto hive = loadHive(impl_->path);
+    const auto hive = impl_->load();
     if (!hive)
         return false;
     if (!hive->contains(full)) {
@@ -307,7 +379,10 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
              {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)});
     if (!impl_->writeTemporary()) {
+        // What was written before stays: the temporary file goes back to it,
+        // and where even that cannot be written, nothing of this save lands.
         *impl_->staged->find(impl_->current) = before;
+        impl_->writeTemporary();
         throw ERegistryException(writeFailedMessage(name));
     }
 }
@@ -315,6 +390,10 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 void TRegistry::CloseKey() {
     impl_->commit();
     impl_->current.clear();
+}
+
+std::string TRegistry::problem() const {
+    return impl_->problem;
 }
 
 } // namespace talvern

@@ -205,4 +205,8 @@ void TRegistry::CloseKey() {
     impl_->close();
 }
 
+std::string TRegistry::problem() const {
+    return {}; // the registry's own answers say it all
+}
+
 } // namespace talvern

@@ -50,10 +50,12 @@ void loadOrCreateSettings(const IndexSink& com, const IndexSink& baud, const Ind
     const std::string Key = settingsKey();
     withRegistry([&](TRegistry& MyRegistry) {
         if (MyRegistry.KeyExists(Key)) {
-            fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit1", 115);
+            const bool opened = MyRegistry.OpenKey(Key, false);
+            fatalCheck(opened, kOpenKey, "Unit1", 115, MyRegistry.problem());
             readInto(MyRegistry, com, baud, forced);
         } else {
-            fatalCheck(MyRegistry.OpenKey(Key, true), kCreateKey, "Unit1", 106);
+            const bool created = MyRegistry.OpenKey(Key, true);
+            fatalCheck(created, kCreateKey, "Unit1", 106, MyRegistry.problem());
             com(kDefaultPortIndex);
             baud(kDefaultBaudIndex);
             forced(kDefaultForcedIndex);
@@ -68,7 +70,8 @@ void loadSettings(const IndexSink& com, const IndexSink& baud, const IndexSink& 
                   int checkLine) {
     const std::string Key = settingsKey();
     withRegistry([&](TRegistry& MyRegistry) {
-        fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit2", checkLine);
+        const bool opened = MyRegistry.OpenKey(Key, false);
+        fatalCheck(opened, kOpenKey, "Unit2", checkLine, MyRegistry.problem());
         readInto(MyRegistry, com, baud, forced);
     });
 }
@@ -77,7 +80,8 @@ bool saveSettings(int com, int baud, int forced) {
     const std::string Key = settingsKey();
     return withRegistry([&](TRegistry& MyRegistry) {
         // Never creates the key: the main window's creation has made it.
-        fatalCheck(MyRegistry.OpenKey(Key, false), kOpenKey, "Unit2", 37);
+        const bool opened = MyRegistry.OpenKey(Key, false);
+        fatalCheck(opened, kOpenKey, "Unit2", 37, MyRegistry.problem());
         MyRegistry.WriteInteger(kComValue, com);
         MyRegistry.WriteInteger(kBaudValue, baud);
         MyRegistry.WriteInteger(kForcedValue, forced);

@@ -14,6 +14,8 @@ if [ "${1:-}" != run ]; then
         g++-mingw-w64-x86-64-posix dpkg-dev patch ninja-build wine wine64 nsis
         # the end-to-end test: a real X server, real input, screenshots
         xvfb xdotool imagemagick x11-utils
+        # the hive parser's fuzz harness: clang's libFuzzer and sanitizers
+        clang libclang-rt-14-dev
     )
 fi
 missing=()

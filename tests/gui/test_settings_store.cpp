@@ -146,13 +146,18 @@ void reportTheFinalBox(ModalWatcher& watcher) {
 }
 
 // A POSIX extended regular expression for the assertion's text and its box.
-std::string endsWith(const char* expression, const char* unit, int line) {
+// In the cause, FILE stands for the settings file (the death test's process
+// makes a sandbox of its own, in a folder of another name).
+std::string endsWith(const char* expression, const char* unit, int line,
+                     const std::string& cause = {}) {
     std::string pattern;
-    for (QChar c : fatalCheckText(expression, unit, line)) {
+    for (QChar c : fatalCheckText(expression, unit, line, cause)) {
         if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
             pattern += '\\';
-        pattern += c.toLatin1();
+        pattern += QString(c).toStdString();
     }
+    if (const auto file = pattern.find("FILE"); file != std::string::npos)
+        pattern.replace(file, 4, "/[^ ]*/registry\\.reg");
     return pattern + ".*BOX\\[gui_tests\\|" + std::to_string(int(QMessageBox::Critical)) + "\\]";
 }
 
@@ -160,17 +165,30 @@ using SettingsStoreDeathTest = SettingsStore;
 
 TEST_F(SettingsStoreDeathTest, WithoutWriteAccessTheProgramEndsAtStart) {
     registry.denyWriteAccess();
+    // The box says what to fix: the settings file that cannot be written.
     EXPECT_EXIT((reportTheFinalBox(watcher), CreateForm(Form1)), ::testing::ExitedWithCode(3),
-                endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106));
+                endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106,
+                         "Die Einstellungsdatei FILE kann nicht geschrieben werden."));
 }
 
 TEST_F(SettingsStoreDeathTest, ADamagedHiveEndsTheProgramAndStaysAsItWas) {
     const std::string damaged = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\"
                                 "Loader_Key]\n\"Com\"=dword:1\n";
     registry.writeHiveText(damaged);
+    // The box names the file, the line and what is wrong there.
     EXPECT_EXIT((reportTheFinalBox(watcher), CreateForm(Form1)), ::testing::ExitedWithCode(3),
-                endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106));
+                endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106,
+                         "Die Einstellungsdatei FILE ist beschädigt, Zeile 4: die Daten des Werts "
+                         "sind nicht lesbar. Sie bleibt, wie sie ist."));
     EXPECT_EQ(registry.hiveText(), damaged);
+}
+
+TEST_F(SettingsStoreDeathTest, AnOversizedFileIsRefusedWithItsReason) {
+    registry.writeHiveText("REGEDIT4\n" + std::string(17 * 1024 * 1024, '\n'));
+    EXPECT_EXIT(
+        (reportTheFinalBox(watcher), CreateForm(Form1)), ::testing::ExitedWithCode(3),
+        endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106,
+                 "Die Einstellungsdatei FILE wird nicht gelesen: sie ist größer als 16 MiB."));
 }
 
 TEST_F(SettingsStoreDeathTest, AKeyRemovedWhileRunningEndsTheProgramAtTheDialog) {

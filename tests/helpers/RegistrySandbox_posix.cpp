@@ -78,11 +78,7 @@ void RegistrySandbox::putRaw(const std::string& key, const std::string& name, st
 void RegistrySandbox::removeValue(const std::string& key, const std::string& name) {
     auto hive = load(hiveText());
     if (auto* k = hive.find(machinePath(key)))
-        for (auto it = k->items.begin(); it != k->items.end(); ++it)
-            if (it->value && talvern::hive::sameName(it->value->name, name)) {
-                k->items.erase(it);
-                break;
-            }
+        k->remove(name);
     writeHiveText(talvern::hive::render(hive));
 }
 

@@ -1,9 +1,14 @@
 // Reliability figures for the hive file: writers killed at random moments,
-// and two writers at once. Prints what it counted; fails on any torn or
-// mixed hive. Not timed: it counts outcomes, not seconds.
+// two writers at once, and saves that must survive a crash. Prints what it
+// counted; fails on any torn or mixed hive, any update lost to another
+// writer, and any save reported as done that a power cut could undo. Not
+// timed: it counts outcomes, not seconds.
+//
+//     hive_reliability <rounds> <durability_probe.so>
 #include "platform/Hive.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +26,12 @@ using namespace talvern;
 namespace {
 
 const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
-const std::string kFull = "HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\Loader_Key";
+const std::string kOtherKey = "\\software\\talvern\\loader\\Other_Key";
 
-void save(std::int32_t value) {
+void save(std::int32_t value, const std::string& key = kKey) {
     TRegistry registry;
     registry.setRootKey(RootKey::LocalMachine);
-    if (!registry.OpenKey(kKey, true))
+    if (!registry.OpenKey(key, true))
         std::_Exit(2);
     registry.WriteInteger("Com", value);
     registry.WriteInteger("Baud", value);
@@ -38,7 +43,7 @@ struct Look {
     std::optional<std::int32_t> triple; // set when all three values agree
 };
 
-Look look() {
+Look look(const std::string& keyPath = kKey) {
     std::ifstream in(hive::location(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -48,7 +53,7 @@ Look look() {
     if (!parsed)
         return result;
     result.parsed = true;
-    hive::Key* key = parsed->find(kFull);
+    hive::Key* key = parsed->find("HKEY_LOCAL_MACHINE" + keyPath);
     if (!key)
         return result;
     std::int32_t values[3];
@@ -65,11 +70,11 @@ Look look() {
     return result;
 }
 
-pid_t writer(std::int32_t first, std::int32_t step, int count) {
+pid_t writer(std::int32_t first, std::int32_t step, int count, const std::string& key = kKey) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         for (int i = 0; count < 0 || i < count; ++i)
-            save(first + step * i);
+            save(first + step * i, key);
         std::_Exit(0);
     }
     return pid;
@@ -114,46 +119,108 @@ bool killedWriters(int rounds) {
     return parsed == rounds && complete == rounds && forward == rounds;
 }
 
-// Two writers save their own values at once while the hive is looked at.
+// Two writers save at once, each its own key, counting up, while the hive is
+// looked at. Every look finds both keys whole and no count going back: a
+// writer that saved a hive it had read before the other's save would undo
+// that save (without the lock, this is what happens).
 bool concurrentWriters(int saves) {
-    save(0);
-    const pid_t a = writer(1, 1, saves);   // 1, 2, 3, ...
-    const pid_t b = writer(-1, -1, saves); // -1, -2, -3, ...
-    int looks = 0, parsed = 0, complete = 0;
+    save(0, kKey);
+    save(0, kOtherKey);
+    const pid_t a = writer(1, 1, saves, kKey);
+    const pid_t b = writer(1, 1, saves, kOtherKey);
+    int looks = 0, whole = 0, backwards = 0;
+    std::int32_t lastA = 0, lastB = 0;
     bool running = true;
     while (running) {
-        const Look l = look();
+        const Look la = look(kKey), lb = look(kOtherKey);
         ++looks;
-        parsed += l.parsed;
-        complete += l.triple.has_value();
+        if (la.triple && lb.triple) {
+            ++whole;
+            backwards += *la.triple < lastA || *lb.triple < lastB;
+            lastA = *la.triple;
+            lastB = *lb.triple;
+        }
         int status = 0;
         running = ::waitpid(a, &status, WNOHANG) == 0 || ::waitpid(b, &status, WNOHANG) == 0;
     }
     ::waitpid(a, nullptr, 0);
     ::waitpid(b, nullptr, 0);
-    const Look end = look();
-    const bool lastIsWhole = end.triple && (*end.triple == saves || *end.triple == -saves);
-    std::printf("two writers: %d saves each, %d looks, hive parsed %d, complete triple %d, "
-                "final triple %s\n",
-                saves, looks, parsed, complete,
-                end.triple ? std::to_string(*end.triple).c_str() : "mixed");
-    return parsed == looks && complete == looks && lastIsWhole;
+    const Look endA = look(kKey), endB = look(kOtherKey);
+    const bool bothLast = endA.triple == saves && endB.triple == saves;
+    std::printf("two writers: %d saves each, %d looks, both keys whole %d, counts gone back %d, "
+                "final counts %s and %s\n",
+                saves, looks, whole, backwards,
+                endA.triple ? std::to_string(*endA.triple).c_str() : "mixed",
+                endB.triple ? std::to_string(*endB.triple).c_str() : "mixed");
+    return whole == looks && backwards == 0 && bothLast;
+}
+
+// Saves in processes of their own, with the durability probe preloaded: each
+// rename of a temporary file onto the hive must come after that file was
+// flushed, and be followed by a flush of the folder before the save is done.
+bool durableSaves(int saves, const char* self, const char* probe) {
+    const std::string log = hive::location() + ".durability";
+    for (int i = 1; i <= saves; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("LD_PRELOAD", probe, 1);
+            ::setenv("DURABILITY_LOG", log.c_str(), 1);
+            ::execl(self, self, "--save", std::to_string(i).c_str(), static_cast<char*>(nullptr));
+            std::_Exit(2);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::ifstream in(log);
+    const std::string hivePath = hive::location();
+    const std::string folder = hivePath.substr(0, hivePath.find_last_of('/'));
+    int done = 0, durable = 0;
+    std::string flushedTemporary;
+    bool renamed = false, folderFlushed = false, temporaryWasFlushed = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string what, a, b;
+        words >> what >> a >> b;
+        if (what == "fsync" && a == folder) {
+            folderFlushed = renamed;
+        } else if (what == "fsync") {
+            flushedTemporary = a;
+        } else if (what == "rename" && b == hivePath) {
+            renamed = true;
+            temporaryWasFlushed = a == flushedTemporary;
+        } else if (what == "done") {
+            ++done;
+            durable += renamed && temporaryWasFlushed && folderFlushed;
+            renamed = folderFlushed = temporaryWasFlushed = false;
+            flushedTemporary.clear();
+        }
+    }
+    std::printf("saves that a power cut could not undo: %d of %d\n", durable, saves);
+    return done == saves && durable == saves;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--save") {
+        save(std::atoi(argv[2]));
+        // Done: only now would the program tell the user that the save happened.
+        std::ofstream(hive::location() + ".durability", std::ios::app) << "done\n";
+        return 0;
+    }
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const char* probe = argc > 2 ? argv[2] : nullptr;
     char folder[] = "/tmp/talvern-reliability-XXXXXX";
     if (!::mkdtemp(folder))
         return 2;
     ::setenv("TALVERN_REGISTRY", (std::string(folder) + "/registry.reg").c_str(), 1);
     const bool killed = killedWriters(n);
     const bool concurrent = concurrentWriters(n);
+    const bool durable = !probe || durableSaves(std::min(n, 100), argv[0], probe);
     const std::string clean = std::string("rm -rf ") + folder;
     if (std::system(clean.c_str()) != 0)
         return 2;
-    std::printf("%d passed, %d failed\n", int(killed) + int(concurrent),
-                int(!killed) + int(!concurrent));
-    return killed && concurrent ? 0 : 1;
+    const int passed = int(killed) + int(concurrent) + int(durable);
+    std::printf("%d passed, %d failed\n", passed, 3 - passed);
+    return killed && concurrent && durable ? 0 : 1;
 }

@@ -1,12 +1,19 @@
 // The hive file that stands in for the registry on POSIX.
 #include "HiveRewritesFail.h"
 #include "RegistrySandbox.h"
+#include "ScratchFolder.h"
+#include "platform/Exceptions.h"
 #include "platform/Hive.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <filesystem>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -44,7 +51,7 @@ TEST(Hive, IsWrittenInTheFormOfRegistryExports) {
 TEST(Hive, EverythingElseSurvivesAWriteLineForLine) {
     RegistrySandbox sandbox;
     const std::string other = "REGEDIT4\r\n"
-                              "; kept by hand\r\n"
+                              "; kept by hand\r\r\n"
                               "\r\n"
                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\talvern\\loader\\Loader_Key]\r\n"
                               "\"Note\"=\"a \\\"quoted\\\" text\"\r\n"
@@ -60,19 +67,91 @@ TEST(Hive, EverythingElseSurvivesAWriteLineForLine) {
     hive::ParseError error;
     auto parsed = hive::parse(sandbox.hiveText(), error);
     ASSERT_TRUE(parsed) << error.line << ": " << error.what;
-    EXPECT_EQ(sandbox.hiveText(), "REGEDIT4\n"
-                                  "; kept by hand\n"
-                                  "\n"
-                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\talvern\\loader\\Loader_Key]\n"
-                                  "\"Note\"=\"a \\\"quoted\\\" text\"\n"
-                                  "\"Com\"=dword:00000000\n"
-                                  "\"Blob\"=hex:01,02,\\\n"
-                                  "  03,04\n"
-                                  "\"Baud\"=dword:00000001\n"
-                                  "\"Forced\"=dword:00000002\n"
-                                  "\n"
-                                  "[HKEY_CURRENT_USER\\Other]\n"
-                                  "@=hex(7):41,00,00\n");
+    // Line ends as they were, CRLF, and the stray CR of the comment line too.
+    EXPECT_EQ(sandbox.hiveText(), "REGEDIT4\r\n"
+                                  "; kept by hand\r\r\n"
+                                  "\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\talvern\\loader\\Loader_Key]\r\n"
+                                  "\"Note\"=\"a \\\"quoted\\\" text\"\r\n"
+                                  "\"Com\"=dword:00000000\r\n"
+                                  "\"Blob\"=hex:01,02,\\\r\n"
+                                  "  03,04\r\n"
+                                  "\"Baud\"=dword:00000001\r\n"
+                                  "\"Forced\"=dword:00000002\r\n"
+                                  "\r\n"
+                                  "[HKEY_CURRENT_USER\\Other]\r\n"
+                                  "@=hex(7):41,00,00\r\n");
+}
+
+std::string utf16(const std::string& utf8) { // for the texts here: ASCII, "ü", "ß"
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xC0)
+            c = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+// A technician copies the export of the Windows PC: it is read, and written
+// back in its own form.
+TEST(Hive, AWindowsExportIsReadAndKeepsItsForm) {
+    const std::string body = "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\talvern\\loader\\Loader_Key]\r\n"
+                             "\"Com\"=dword:00000002\r\n"
+                             "\"Note\"=\"Grüße\"\r\n";
+    const std::string v5 = "Windows Registry Editor Version 5.00\r\n" + body;
+    struct Row {
+        const char* form;
+        std::string text;
+        std::string written; // how "Com" = 3 appears in the file afterwards
+    } rows[] = {
+        {"UTF-16LE, as Windows writes it", "\xFF\xFE" + utf16(v5),
+         utf16("\"Com\"=dword:00000003\r\n\"Note\"=\"Grüße\"\r\n")},
+        {"UTF-8", v5, "\"Com\"=dword:00000003\r\n\"Note\"=\"Grüße\"\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + v5, "\"Com\"=dword:00000003\r\n"},
+    };
+    for (const Row& r : rows) {
+        RegistrySandbox sandbox;
+        sandbox.writeHiveText(r.text);
+        auto registry = machine();
+        ASSERT_TRUE(registry->OpenKey(kKey, false)) << r.form;
+        EXPECT_EQ(registry->ReadInteger("Com"), 2) << r.form;
+        registry->WriteInteger("Com", 3);
+        registry.reset();
+        const std::string after = sandbox.hiveText();
+        EXPECT_EQ(after.substr(0, 3), r.text.substr(0, 3)) << r.form; // the same start
+        EXPECT_NE(after.find(r.written), std::string::npos) << r.form;
+    }
+}
+
+// A string in a Windows export is UTF-16: its data is twice as long, which
+// decides between the two messages of a failed read.
+TEST(Hive, StringsOfAWindowsExportHaveTheirWindowsSize) {
+    struct Row {
+        const char* header;
+        const char* value;
+        const char* message;
+    } rows[] = {
+        {"REGEDIT4", "\"2\"", "Ungültiger Datentyp für 'Com'"},  // 2 bytes
+        {"REGEDIT4", "\"20\"", "Ungültiger Datentyp für 'Com'"}, // 3 bytes
+        {"Windows Registry Editor Version 5.00", "\"2\"", "Ungültiger Datentyp für 'Com'"}, // 4
+        {"Windows Registry Editor Version 5.00", "\"20\"", "Konnte Daten für 'Com' nicht holen"},
+    };
+    for (const Row& r : rows) {
+        RegistrySandbox sandbox;
+        sandbox.writeHiveText(std::string(r.header) + "\n\n[HKEY_LOCAL_MACHINE" + kKey +
+                              "]\n\"Com\"=" + r.value + "\n");
+        auto registry = machine();
+        ASSERT_TRUE(registry->OpenKey(kKey, false));
+        try {
+            registry->ReadInteger("Com");
+            ADD_FAILURE() << r.header << " " << r.value;
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), r.message) << r.header << " " << r.value;
+        }
+    }
 }
 
 TEST(Hive, ADamagedHiveIsNeverOverwritten) {
@@ -179,8 +258,90 @@ TEST(Hive, LivesWhereTheEnvironmentSays) {
         set("HOME", r.home);
         EXPECT_EQ(hive::location(), r.expected);
     }
+    // Without HOME, the home folder of the password database.
+    ::unsetenv("TALVERN_REGISTRY");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(hive::location(),
+              std::string(::getpwuid(::getuid())->pw_dir) + "/.config/talvern/registry.reg");
     xdg.empty() ? ::unsetenv("XDG_CONFIG_HOME") : ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
+}
+
+// A relative setting is made absolute the first time: the file stays where it
+// was when the file list later moves the current folder.
+TEST(Hive, ARelativePlaceIsResolvedOnceAndStays) {
+    RegistrySandbox sandbox;
+    ScratchFolder start;
+    ::setenv("TALVERN_REGISTRY", "relative-registry.reg", 1);
+    const std::string first = hive::location();
+    EXPECT_EQ(first, start.path() + "/relative-registry.reg");
+    ScratchFolder elsewhere; // now the current folder
+    EXPECT_EQ(hive::location(), first);
+    writeTriple(1, 6, 0);
+    EXPECT_TRUE(std::filesystem::exists(first));
+}
+
+// A settings file that is a link stays a link; the save lands on its target.
+TEST(Hive, ALinkedFileStaysLinked) {
+    RegistrySandbox sandbox;
+    ScratchFolder elsewhere;
+    const std::string target = elsewhere.path() + "/real.reg";
+    writeTriple(1, 6, 0); // the sandbox's own file...
+    std::filesystem::rename(sandbox.hivePath(), target);
+    std::filesystem::create_symlink(target, sandbox.hivePath()); // ...moved away and linked
+    writeTriple(2, 1, 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(sandbox.hivePath()));
+    EXPECT_NE(sandbox.hiveText().find("\"Com\"=dword:00000002"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
+}
+
+// A file-size limit (or a full disk) is a failed write: the program is not
+// killed, and no temporary file stays behind.
+TEST(Hive, AFileSizeLimitIsAFailedWriteNotAKilledProgram) {
+    RegistrySandbox sandbox;
+    writeTriple(1, 6, 0);
+    sandbox.writeHiveText(sandbox.hiveText() + "; " + std::string(4000, 'x') + "\n");
+    const std::string before = sandbox.hiveText();
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ as it is: by default it kills
+    auto registry = machine();
+    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    EXPECT_THROW(registry->WriteInteger("Com", 3), ERegistryException);
+    registry.reset();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(sandbox.hiveText(), before);
+    const auto folder = std::filesystem::path(sandbox.hivePath()).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
+}
+
+// A save of three values writes one temporary file, not three.
+TEST(Hive, ASaveWritesOneTemporaryFile) {
+    RegistrySandbox sandbox;
+    writeTriple(1, 6, 0);
+    const auto folder = std::filesystem::path(sandbox.hivePath()).parent_path();
+    const auto temporaries = [&]() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp.") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    auto registry = machine();
+    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    registry->WriteInteger("Com", 2);
+    const auto first = temporaries();
+    ASSERT_EQ(first.size(), 1u);
+    registry->WriteInteger("Baud", 1);
+    registry->WriteInteger("Forced", 2);
+    EXPECT_EQ(temporaries(), first);
+    registry.reset();
+    EXPECT_TRUE(temporaries().empty());
 }
 
 } // namespace
