@@ -1,5 +1,8 @@
 #include "WindowSetFixture.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace {
 
 class InfoDialog : public WindowSetTest {
@@ -28,12 +31,15 @@ TEST_F(InfoDialog, ShowsTheSameFixedTextsAtEveryShowing) {
     for (int showing = 0; showing < 2; ++showing) {
         QString memo;
         QWidget* focused = nullptr;
+        int linesOfTheFirst = 0;
         EXPECT_FALSE(stillOpenAfter([&]() {
             memo = Form5->Memo1->toPlainText();
             focused = QApplication::focusWidget();
+            linesOfTheFirst = Form5->Memo1->document()->firstBlock().layout()->lineCount();
             Form5->OKButton->click();
         }));
         EXPECT_EQ(memo, kMemo);
+        EXPECT_EQ(linesOfTheFirst, 1) << "the memo wraps its 72-character line";
         EXPECT_EQ(focused, Form5->OKButton);
     }
     EXPECT_EQ(Form5->windowTitle(), "INFO");
