@@ -5,7 +5,8 @@ chip.bmp  32 x 32, 16 colours: the common window icon, an integrated-circuit chi
 hand.bmp  32 x 16, 16 colours: the OK button's two images (enabled, disabled)
 logo.bmp  246 x 49, 24-bit colour: the main window's logo
 talvern.ico  the chip as the program file's icon (Windows)
-talvern-download.png  the chip for the desktop's menu entry
+icons/talvern-download-N.png  the chip for the desktop's menu entry, in the
+                              sizes a desktop uses (scaled pixel for pixel)
 """
 import os
 import struct
@@ -174,4 +175,7 @@ if __name__ == "__main__":
     write_bmp4(os.path.join(OUT, "hand.bmp"), hand())
     write_bmp24(os.path.join(OUT, "logo.bmp"), logo())
     write_ico4(os.path.join(OUT, "talvern.ico"), chip())
-    write_png(os.path.join(OUT, "talvern-download.png"), chip())
+    for size in (16, 24, 32, 48, 64, 128, 256):
+        rows = chip()
+        scaled = [[rows[y * 32 // size][x * 32 // size] for x in range(size)] for y in range(size)]
+        write_png(os.path.join(OUT, "icons", "talvern-download-%d.png" % size), scaled)
