@@ -16,9 +16,9 @@ if [ "${1:-}" != run ]; then
         xvfb xdotool imagemagick x11-utils
         # the hive parser's fuzz harness: clang's libFuzzer and sanitizers
         clang libclang-rt-14-dev
-        # packaging (cpack): the .deb's library dependencies; checking its
-        # menu entries and metadata
-        dpkg-dev file desktop-file-utils appstream
+        # packaging (cpack, with dpkg-dev above): the .deb's library
+        # dependencies; checking its menu entries and metadata
+        file desktop-file-utils appstream
     )
 fi
 missing=()
