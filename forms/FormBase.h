@@ -26,8 +26,10 @@ inline void sizeLabelsToTheirTexts(QWidget* window) {
 
 // Every window stands where it was designed, with a fixed single border. Only
 // a button designed as the default button is pressed by Enter from anywhere.
+// The labels are sized later, when the window is first polished (shown or
+// drawn): measuring texts loads fonts, which a window not yet shown does not
+// need.
 inline void placeAsDesigned(QWidget* window, int left, int top) {
-    sizeLabelsToTheirTexts(window);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->setAutoDefault(button->isDefault());
     window->move(left, top);
@@ -61,6 +63,18 @@ public:
     using QDialog::QDialog;
 
 protected:
+    // Work that only a shown window needs, done once before it is first shown
+    // or drawn; start-up stays free of it.
+    virtual void prepareFirstShow() {}
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            sizeLabelsToTheirTexts(this);
+            prepareFirstShow();
+        }
+        return QDialog::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             event->accept();

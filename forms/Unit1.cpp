@@ -9,11 +9,13 @@
 #include "platform/FileProbe.h"
 #include "platform/Paths.h"
 #include "platform/PendingInput.h"
+#include "platform/Pictures.h"
 #include "platform/ToolProcess.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -26,6 +28,7 @@ bool FirstActivation = true;
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), OpenDialog1(this, QStringLiteral("Talvern Download File (*.dat)")) {
     setupUi(this);
+    Image1->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/logo.bmp"))));
     placeAsDesigned(this, 192, 108);
     Button2->setFocus();
 
@@ -39,6 +42,8 @@ TForm1::TForm1(QWidget* parent)
 }
 
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        sizeLabelsToTheirTexts(this);
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
         guarded([this]() { FormActivate(this); });

@@ -21,6 +21,11 @@ TForm2::TForm2(QWidget* parent) : TDialog(parent) {
     onClick(Button1, this, &TForm2::Button1Click);
 }
 
+void TForm2::prepareFirstShow() {
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
+        giveEditPart(box);
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     TDialog::showEvent(event);
     if (!event->spontaneous())

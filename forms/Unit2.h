@@ -8,6 +8,7 @@
 // The parameter dialog: serial port, baud rate and forced update. Its three
 // boxes are the working copy of the settings: every showing loads them from
 // the store, every closing saves them and renders them into the main window.
+// They are editable boxes, made editable before the dialog is first shown.
 class TForm2 : public talvern::TDialog, public Ui::TForm2 {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
     void Button1Click(QObject* Sender);
 
 protected:
+    void prepareFirstShow() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "forms/Unit3.h"
 
+#include "platform/Pictures.h"
+
 #include <QBitmap>
 #include <QIcon>
 #include <QImage>
@@ -12,15 +14,15 @@ namespace {
 // The button's picture holds two 16 x 16 images side by side, for the enabled
 // and the disabled button; its bottom-left colour is drawn transparent.
 QIcon twoImageGlyph(const QString& file) {
-    const QImage picture(file);
-    const QColor background = picture.pixelColor(0, picture.height() - 1);
+    const QImage image = talvern::picture(file);
+    const QColor background = image.pixelColor(0, image.height() - 1);
     QIcon icon;
-    const int width = picture.width() / 2;
+    const int width = image.width() / 2;
     for (const auto& [mode, left] :
          {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, width}}) {
-        QPixmap image = QPixmap::fromImage(picture.copy(left, 0, width, picture.height()));
-        image.setMask(image.createMaskFromColor(background, Qt::MaskInColor));
-        icon.addPixmap(image, mode);
+        QPixmap half = QPixmap::fromImage(image.copy(left, 0, width, image.height()));
+        half.setMask(half.createMaskFromColor(background, Qt::MaskInColor));
+        icon.addPixmap(half, mode);
     }
     return icon;
 }
@@ -30,9 +32,12 @@ QIcon twoImageGlyph(const QString& file) {
 TForm3::TForm3(QWidget* parent) : TDialog(parent) {
     setupUi(this);
     talvern::placeAsDesigned(this, 280, 191);
-    BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
     BitBtn1->setIconSize(QSize(16, 16));
     talvern::onClick(BitBtn1, this, &TForm3::BitBtn1Click);
+}
+
+void TForm3::prepareFirstShow() {
+    BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
 }
 
 void TForm3::BitBtn1Click(QObject*) {

@@ -11,6 +11,9 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
 
     void BitBtn1Click(QObject* Sender);
+
+protected:
+    void prepareFirstShow() override;
 };
 
 extern TForm3* Form3;

@@ -1,5 +1,9 @@
 #include "forms/Unit4.h"
 
+#include "platform/Pictures.h"
+
+#include <QPixmap>
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* parent) : TDialog(parent) {
@@ -10,6 +14,10 @@ TForm4::TForm4(QWidget* parent) : TDialog(parent) {
     Timer1 = new talvern::TTimer(this);
     Timer1->setOnTimer([this]() { Timer1Timer(Timer1); });
     Timer1->setInterval(5000);
+}
+
+void TForm4::prepareFirstShow() {
+    Image1->setPixmap(QPixmap::fromImage(talvern::picture(QStringLiteral(":/chip.bmp"))));
 }
 
 void TForm4::Button1Click(QObject*) {

@@ -15,6 +15,9 @@ public:
 
     void Button1Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
+
+protected:
+    void prepareFirstShow() override;
 };
 
 extern TForm4* Form4;

@@ -1,6 +1,9 @@
 #include "forms/Unit5.h"
 
+#include "platform/Pictures.h"
+
 #include <QKeyEvent>
+#include <QPixmap>
 
 TForm5* Form5 = nullptr;
 
@@ -21,6 +24,10 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return TDialog::eventFilter(watched, event);
+}
+
+void TForm5::prepareFirstShow() {
+    ProgramIcon->setPixmap(QPixmap::fromImage(talvern::picture(QStringLiteral(":/chip.bmp"))));
 }
 
 void TForm5::OKButtonClick(QObject*) {

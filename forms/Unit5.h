@@ -12,6 +12,7 @@ public:
     void OKButtonClick(QObject* Sender);
 
 protected:
+    void prepareFirstShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

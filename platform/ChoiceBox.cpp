@@ -6,10 +6,17 @@
 namespace talvern {
 
 void makeChoiceBox(QComboBox* box) {
-    // No completion: what the user types is what the box holds.
-    box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCurrentIndex(box->findText(box->currentText()));
+}
+
+void giveEditPart(QComboBox* box) {
+    if (box->isEditable())
+        return;
+    // The edit part shows the selected entry's text, or none.
+    box->setEditable(true);
+    // No completion: what the user types is what the box holds.
+    box->setCompleter(nullptr);
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box](const QString& text) {
         const int entry = box->findText(text, Qt::MatchFixedString);
         if (entry == box->currentIndex())

@@ -20,6 +20,9 @@ void activateMainWindowAgain() {
 class Notices : public WindowSetTest {};
 
 TEST_F(Notices, LookAsDesigned) {
+    // As they are when they are shown: pictures and label sizes come then.
+    Form3->ensurePolished();
+    Form4->ensurePolished();
     EXPECT_EQ(Form3->windowTitle(), "Hinweis");
     EXPECT_EQ(Form3->size(), QSize(314, 141));
     EXPECT_EQ(Form3->Label1->text(), "Am Ende des Downloads");
@@ -45,10 +48,11 @@ TEST_F(Notices, LookAsDesigned) {
     EXPECT_EQ(Form4->Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(Form4->Image1->pixmap().size(), QSize(32, 32));
 
-    for (QWidget* notice : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)})
+    for (QWidget* notice : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)}) {
         for (QLabel* label : notice->findChildren<QLabel*>())
             EXPECT_LE(label->sizeHint().width(), label->width())
                 << label->objectName().toStdString();
+    }
 }
 
 TEST_F(Notices, ATickWhileThePowerNoticeIsHiddenChangesNothing) {

@@ -91,10 +91,12 @@ TEST_F(ParameterDialog, LooksAsDesigned) {
     EXPECT_EQ(Form2->ComboBox1->maxVisibleItems(), 4);
     EXPECT_EQ(Form2->ComboBox2->maxVisibleItems(), 6);
     EXPECT_EQ(Form2->ComboBox3->maxVisibleItems(), 2);
-    for (QComboBox* box : {Form2->ComboBox1, Form2->ComboBox2, Form2->ComboBox3})
-        EXPECT_TRUE(box->isEditable());
     QWidget* focused = nullptr;
-    openAndClose([&]() { focused = QApplication::focusWidget(); });
+    openAndClose([&]() {
+        focused = QApplication::focusWidget();
+        for (QComboBox* box : {Form2->ComboBox1, Form2->ComboBox2, Form2->ComboBox3})
+            EXPECT_TRUE(box->isEditable()) << box->objectName().toStdString();
+    });
     EXPECT_EQ(focused, Form2->Button1);
 }
 
