@@ -14,8 +14,10 @@
 //     2  the image cannot be read in the current folder
 //     3  download cancelled with ESC
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,12 +27,35 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// The texts are UTF-8. A terminal in another character set (one started
+// where no locale is set, say) gets them spelt without umlauts, not garbled.
+std::string readable(const char* text) {
+#ifndef _WIN32
+    static const bool utf8 = []() {
+        std::setlocale(LC_CTYPE, "");
+        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }();
+    if (!utf8) {
+        static const char* const spellings[][2] = {{"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"},
+                                                   {"Ä", "Ae"}, {"Ö", "Oe"}, {"Ü", "Ue"},
+                                                   {"ß", "ss"}};
+        std::string spelt = text;
+        for (const auto& [umlaut, letters] : spellings)
+            for (std::size_t at; (at = spelt.find(umlaut)) != std::string::npos;)
+                spelt.replace(at, std::strlen(umlaut), letters);
+        return spelt;
+    }
+#endif
+    return text;
+}
 
 // The keyboard of the tool's own window, a key at a time, without echo.
 class Keyboard {
@@ -109,7 +134,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "dl_kx_pc: %s\n"
                  "Aufruf: dl_kx_pc.exe <Image> <Port 1-4> <Baud-Code 1-7> <Erzwingen 0-3>\n",
-                 why);
+                 readable(why).c_str());
     return 1;
 }
 
@@ -155,7 +180,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n  Download beendet.\n");
     if (keyboard.present() && !std::getenv("DL_KX_PC_NO_WAIT")) {
-        std::printf("\n  ESC-Taste drücken oder Fenster schließen.\n");
+        std::printf("%s", readable("\n  ESC-Taste drücken oder Fenster schließen.\n").c_str());
         std::fflush(stdout);
         keyboard.escape(-1);
     }
