@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -28,7 +27,7 @@ bool FirstActivation = true;
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), OpenDialog1(this, QStringLiteral("Talvern Download File (*.dat)")) {
     setupUi(this);
-    Image1->setPixmap(QPixmap::fromImage(picture(QStringLiteral(":/logo.bmp"))));
+    Image1->setPixmap(picture(QStringLiteral(":/logo.bmp")));
     placeAsDesigned(this, 192, 108);
     Button2->setFocus();
 

@@ -14,7 +14,7 @@ namespace {
 // The button's picture holds two 16 x 16 images side by side, for the enabled
 // and the disabled button; its bottom-left colour is drawn transparent.
 QIcon twoImageGlyph(const QString& file) {
-    const QImage image = talvern::picture(file);
+    const QImage image = talvern::pictureImage(file);
     const QColor background = image.pixelColor(0, image.height() - 1);
     QIcon icon;
     const int width = image.width() / 2;

@@ -2,8 +2,6 @@
 
 #include "platform/Pictures.h"
 
-#include <QPixmap>
-
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(QWidget* parent) : TDialog(parent) {
@@ -17,7 +15,7 @@ TForm4::TForm4(QWidget* parent) : TDialog(parent) {
 }
 
 void TForm4::prepareFirstShow() {
-    Image1->setPixmap(QPixmap::fromImage(talvern::picture(QStringLiteral(":/chip.bmp"))));
+    Image1->setPixmap(talvern::picture(QStringLiteral(":/chip.bmp")));
 }
 
 void TForm4::Button1Click(QObject*) {

@@ -3,7 +3,6 @@
 #include "platform/Pictures.h"
 
 #include <QKeyEvent>
-#include <QPixmap>
 
 TForm5* Form5 = nullptr;
 
@@ -27,7 +26,7 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm5::prepareFirstShow() {
-    ProgramIcon->setPixmap(QPixmap::fromImage(talvern::picture(QStringLiteral(":/chip.bmp"))));
+    ProgramIcon->setPixmap(talvern::picture(QStringLiteral(":/chip.bmp")));
 }
 
 void TForm5::OKButtonClick(QObject*) {

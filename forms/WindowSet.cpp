@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QPixmap>
 #include <QTranslator>
 
 // The pictures are compiled into the static library, which needs them registered.
@@ -29,7 +28,7 @@ void prepareApplication() {
     static QTranslator german;
     if (german.load(QStringLiteral(":/translations/qtbase_de.qm")))
         QCoreApplication::installTranslator(&german);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(picture(QStringLiteral(":/chip.bmp")))));
+    QApplication::setWindowIcon(QIcon(picture(QStringLiteral(":/chip.bmp"))));
     // The windows are laid out for MS Sans Serif at 8 points, the program's
     // face everywhere, message boxes and the file-open dialog included. Where
     // it is missing, a face of about its width stands in.

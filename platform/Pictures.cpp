@@ -4,10 +4,14 @@
 
 namespace talvern {
 
-QImage picture(const QString& resource) {
+QImage pictureImage(const QString& resource) {
     QImageReader reader(resource, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+QPixmap picture(const QString& resource) {
+    return QPixmap::fromImage(pictureImage(resource));
 }
 
 } // namespace talvern

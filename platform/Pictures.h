@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 namespace talvern {
@@ -10,6 +11,7 @@ namespace talvern {
 // what they are; Qt's usual way of reading a picture first loads every image
 // plugin of the system to ask whether it knows the format better, which costs
 // start-up time and memory and reads nothing but our own bitmaps here.
-QImage picture(const QString& resource);
+QImage pictureImage(const QString& resource);
+QPixmap picture(const QString& resource);
 
 } // namespace talvern
