@@ -16,13 +16,24 @@ export QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
 cd /
 
-# The program waits for the user at its first notice: let it come that far.
+# The program comes up (it writes its settings) and then waits for the user
+# at its first notice: it must still be running when it is ended here.
 start_demo() {
     rm -f "$TALVERN_REGISTRY"
-    status=0
-    timeout 5 "$scratch/prefix/bin/talvern-download-demo" >/dev/null 2>&1 || status=$?
-    [ "$status" = 124 ] || fail "the program ended by itself (exit code $status)"
+    "$scratch/prefix/bin/talvern-download-demo" >/dev/null 2>&1 &
+    pid=$!
+    waited=0
+    until [ -s "$TALVERN_REGISTRY" ] || [ $waited -ge 300 ]; do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+        waited=$((waited + 1))
+    done
     [ -s "$TALVERN_REGISTRY" ] || fail "the program did not come up (no settings written)"
+    kill -0 $pid 2>/dev/null || fail "the program ended by itself"
+    [ "$(readlink "/proc/$pid/cwd")" = "$HOME/Talvern-Demo" ] ||
+        fail "the program runs in $(readlink "/proc/$pid/cwd"), not in the demo folder"
+    kill $pid
+    wait $pid 2>/dev/null || true
 }
 
 start_demo
