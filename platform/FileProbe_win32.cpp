@@ -1,19 +1,10 @@
 #include "platform/FileProbe.h"
 
+#include "platform/WideText_win32.h"
+
 #include <windows.h>
 
 namespace talvern {
-
-namespace {
-
-std::wstring wide(const std::string& utf8) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size > 0 ? size - 1 : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), size);
-    return text;
-}
-
-} // namespace
 
 FileProbe probeFile(const std::string& name) {
     const std::wstring path = wide(name);

@@ -1,6 +1,7 @@
 // The tool on Windows: CreateProcessA from the current folder, and a wait
 // without time-out.
 #include "platform/ToolProcess.h"
+#include "platform/WideText_win32.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,11 +28,7 @@ const char* createErrorText(DWORD error) {
 
 // The program's texts are UTF-8; the "A" functions take the ANSI code page.
 std::string toAnsi(const std::string& utf8) {
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    if (wide <= 0)
-        return utf8;
-    std::wstring text(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), wide);
+    const std::wstring text = wide(utf8);
     const int narrow =
         WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<std::size_t>(narrow > 0 ? narrow : 1), '\0');

@@ -11,6 +11,7 @@
 // tool (exit code 0xC000013A, as on Windows), and the runner waits until it
 // has written that code down.
 #include "platform/ToolProcess.h"
+#include "platform/WideText_win32.h"
 
 #include <windows.h>
 
@@ -30,10 +31,7 @@ std::wstring windowsPath(const char* linuxPath) {
         HeapFree(GetProcessHeap(), 0, path);
         return result;
     }
-    std::wstring result;
-    for (const char* c = linuxPath; *c; ++c)
-        result += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-    return result;
+    return talvern::wide(linuxPath);
 }
 
 HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -53,13 +51,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: talvern-wine-runner.exe <status file> <image> <parameters>\n");
         return -1;
     }
-    std::string args[3];
-    for (int i = 0; i < 3; ++i) {
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, argv[i + 1], -1, nullptr, 0, nullptr, nullptr);
-        args[i].resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
-        WideCharToMultiByte(CP_UTF8, 0, argv[i + 1], -1, args[i].data(), size, nullptr, nullptr);
-    }
+    const std::string args[3] = {talvern::utf8(argv[1]), talvern::utf8(argv[2]),
+                                 talvern::utf8(argv[3])};
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
     SetConsoleTitleW((std::wstring(L"dl_kx_pc.exe ") + argv[2]).c_str());
     std::string error;

@@ -25,27 +25,9 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$shots" "$work/folder"
 
-passed=0 failed=0
-check() { # what, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok:   $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $what"
-        failed=$((failed + 1))
-    fi
-}
-window() {
-    local id
-    for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=checks.sh
+source "$here/checks.sh"
+
 # Waits up to 60 s for a condition.
 eventually() {
     for _ in $(seq 120); do

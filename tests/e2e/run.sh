@@ -73,30 +73,9 @@ else
     sep=/
 fi
 
-passed=0 failed=0
-check() { # what, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok:   $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $what"
-        failed=$((failed + 1))
-    fi
-}
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
-# The id of the visible window with this title (other than the one given
-# second, which is on its way out); waits up to 20 s.
-window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -v "^${2:-none}\$" | tail -n 1)
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Waits up to 10 s for the window to go.
 gone() {
     [ -n "$1" ] || return 1

@@ -55,6 +55,24 @@ protected:
         EXPECT_TRUE(watcher.allAnswered());
     }
     std::vector<std::string> words(const char* image) const { return {image, "2", "7", "0"}; }
+    // Downloads update.dat once per way the tool ends (an exit code, or a
+    // signal), none of them a success; the status bar shows what each gave.
+    struct Ending {
+        int exit, signal;
+        const char* status;
+    };
+    void downloadEndingAs(std::initializer_list<Ending> endings,
+                          const std::function<void()>& alsoCheck) {
+        clickEntry("update.dat");
+        for (const Ending& ending : endings) {
+            tool.exitWith(ending.exit);
+            if (ending.signal)
+                tool.dieBy(ending.signal);
+            startDownload(false);
+            EXPECT_EQ(Form1->statusText(), ending.status);
+            alsoCheck();
+        }
+    }
 
     FakeTool tool;
     std::vector<QString> statusTexts;
@@ -93,19 +111,8 @@ TEST_F(DownloadRun, SuccessRunsTheToolInTheListsFolderAndSaysSo) {
 }
 
 TEST_F(DownloadRun, OtherExitCodesOnlyShowTheNumber) {
-    struct Row {
-        int exit, signal;
-        const char* status;
-    } rows[] = {{3, 0, "3"}, {0, SIGSEGV, "-139"}};
-    clickEntry("update.dat");
-    for (const Row& r : rows) {
-        tool.exitWith(r.exit);
-        if (r.signal)
-            tool.dieBy(r.signal);
-        startDownload(false);
-        EXPECT_EQ(Form1->statusText(), r.status);
-        EXPECT_TRUE(watcher.boxes().empty());
-    }
+    downloadEndingAs({{3, 0, "3"}, {0, SIGSEGV, "-139"}},
+                     [this]() { EXPECT_TRUE(watcher.boxes().empty()); });
 }
 
 // With a display, the tool runs in a terminal window of its own; how it ended
@@ -113,19 +120,8 @@ TEST_F(DownloadRun, OtherExitCodesOnlyShowTheNumber) {
 TEST_F(DownloadRun, InATerminalTheToolsEndReachesTheStatusBar) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || std::system("command -v xterm >/dev/null") != 0)
         GTEST_SKIP() << "no display or no terminal";
-    struct Row {
-        int exit, signal;
-        const char* status;
-    } rows[] = {{5, 0, "5"}, {0, SIGSEGV, "-139"}};
-    clickEntry("update.dat");
-    for (const Row& r : rows) {
-        tool.exitWith(r.exit);
-        if (r.signal)
-            tool.dieBy(r.signal);
-        startDownload(false);
-        EXPECT_EQ(Form1->statusText(), r.status);
-        EXPECT_EQ(tool.words(), words("update.dat"));
-    }
+    downloadEndingAs({{5, 0, "5"}, {0, SIGSEGV, "-139"}},
+                     [this]() { EXPECT_EQ(tool.words(), words("update.dat")); });
 }
 
 TEST_F(DownloadRun, AMissingToolIsReportedOnStandardErrorAndInTheStatusBar) {
