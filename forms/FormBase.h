@@ -69,8 +69,8 @@ protected:
 
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Polish) {
-            sizeLabelsToTheirTexts(this);
             prepareFirstShow();
+            sizeLabelsToTheirTexts(this);
         }
         return QDialog::event(event);
     }

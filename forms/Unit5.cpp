@@ -6,12 +6,17 @@
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5(QWidget* parent) : TDialog(parent) {
+// The window's contents, its memo above all, are made when it is first shown:
+// until INFO is pressed nothing reads them, and most starts never show them.
+TForm5::TForm5(QWidget* parent) : TDialog(parent), Ui::TForm5() {} // no control yet: all null
+
+void TForm5::prepareFirstShow() {
     setupUi(this);
     talvern::placeAsDesigned(this, 271, 176);
     OKButton->setFocus();
     talvern::onClick(OKButton, this, &TForm5::OKButtonClick);
     Memo1->installEventFilter(this);
+    ProgramIcon->setPixmap(talvern::picture(QStringLiteral(":/chip.bmp")));
 }
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {
@@ -23,10 +28,6 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return TDialog::eventFilter(watched, event);
-}
-
-void TForm5::prepareFirstShow() {
-    ProgramIcon->setPixmap(talvern::picture(QStringLiteral(":/chip.bmp")));
 }
 
 void TForm5::OKButtonClick(QObject*) {

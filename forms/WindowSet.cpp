@@ -70,6 +70,11 @@ int RunApplication(const std::function<void()>& createWindows) {
     int exitCode = 0;
     try {
         createWindows();
+        // Qt polishes every new widget on its first turn of the message loop,
+        // shown or not, and that turn comes before the main window is up. The
+        // hidden windows are polished when first shown or drawn instead, which
+        // Qt does for any window it shows; their labels and pictures come then.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
         Form1->show();
         // The main window becomes the active window, window manager or not.
         Form1->activateWindow();

@@ -48,6 +48,44 @@ TEST(Startup, AFailedWindowCreationIsShownAndNoMainWindowAppears) {
     EXPECT_EQ(Form3, nullptr);
 }
 
+// At a real start the hidden windows are left as they are until first shown;
+// each then shows its whole contents.
+TEST(Startup, EachWindowIsCompleteWhenFirstShownAfterARealStart) {
+    RegistrySandbox registry;
+    TempFolder folder;
+    ModalWatcher watcher;
+    FirstActivation = true;
+    QSize noticePicture, infoIcon, infoSize;
+    QString memo;
+    bool boxesEditable = false;
+    watcher.answer([&](QWidget* notice) {
+        noticePicture = Form4->Image1->pixmap().size();
+        notice->close();
+        QTimer::singleShot(0, []() { Form1->Button4->click(); }); // INFO
+    });
+    watcher.answer([&](QWidget*) {
+        memo = Form5->Memo1->toPlainText();
+        infoIcon = Form5->ProgramIcon->pixmap().size();
+        infoSize = Form5->size();
+        Form5->OKButton->click();
+        QTimer::singleShot(0, []() { Form1->Button2->click(); }); // Einstellen
+    });
+    watcher.answer([&](QWidget*) {
+        boxesEditable = Form2->ComboBox1->isEditable() && Form2->ComboBox2->isEditable() &&
+                        Form2->ComboBox3->isEditable();
+        Form2->Button1->click();
+        QTimer::singleShot(0, []() { Form1->Button3->click(); }); // Exit
+    });
+    EXPECT_EQ(RunApplication(), 0);
+    EXPECT_TRUE(watcher.allAnswered());
+    EXPECT_EQ(noticePicture, QSize(32, 32));
+    EXPECT_EQ(infoIcon, QSize(32, 32));
+    EXPECT_EQ(infoSize, QSize(421, 248));
+    EXPECT_TRUE(memo.startsWith(QString("INFO--").repeated(12) + "\n\nLKM7400V Update\n"))
+        << memo.toStdString();
+    EXPECT_TRUE(boxesEditable);
+}
+
 struct Probe : QWidget {
     static Probe* global;
     static bool globalSetDuringConstruction;
