@@ -94,8 +94,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> time[3], memory[3];
     const char* modes[] = {"program", "bare", "text"};
-    for (int i = 0; i < 15; ++i) { // interleaved, so that all see the same machine
-        for (int m = 0; m < 3; ++m) {
+    // Interleaved, so that all see the same machine, and each in turn first.
+    // On a virtual machine a start's time jitters by a third; a median of 31
+    // starts is steadier than one of 15, though still not steady.
+    for (int i = 0; i < 31; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int m = (i + k) % 3;
             const Run run = runChild(self, modes[m]);
             time[m].push_back(run.seconds * 1000);
             memory[m].push_back(run.kilobytes / 1024.0);
