@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTranslator>
 
@@ -31,15 +32,20 @@ void prepareApplication() {
     QApplication::setWindowIcon(QIcon(picture(QStringLiteral(":/chip.bmp"))));
     // The windows are laid out for MS Sans Serif at 8 points, the program's
     // face everywhere, message boxes and the file-open dialog included. Where
-    // it is missing, a face of about its width stands in.
-    loadDesignedFont();
+    // it is missing, a face of about its width stands in. Only then: a face
+    // with substitutes makes Qt look up every one of them, and their fallback
+    // faces, the first time a text is measured, which under Wine takes a
+    // tenth of a second.
+    const bool designedFace = loadDesignedFont();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    if (!designedFace)
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Microsoft Sans Serif"),
+                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    if (!QFontDatabase::hasFamily(QStringLiteral("Arial")))
+        QFont::insertSubstitutions(QStringLiteral("Arial"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
 }
 
 void CreateWindowSet() {

@@ -1,6 +1,7 @@
 #include "WindowSetFixture.h"
 #include "platform/Exceptions.h"
 
+#include <QFontInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -45,6 +46,10 @@ TEST_F(Notices, LookAsDesigned) {
     EXPECT_EQ(Form4->Label2->text(), "!!! HINWEIS !!!");
     EXPECT_TRUE(Form4->Label2->font().bold());
     EXPECT_EQ(Form4->Label2->font().pointSize(), 18);
+    // Arial, or where it is missing a face with its metrics, not the program's face.
+    EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo"})
+                    .contains(QFontInfo(Form4->Label2->font()).family()))
+        << QFontInfo(Form4->Label2->font()).family().toStdString();
     EXPECT_EQ(Form4->Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(Form4->Image1->pixmap().size(), QSize(32, 32));
 
