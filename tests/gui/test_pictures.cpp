@@ -71,8 +71,7 @@ TEST(Pictures, ReadAsQtReadsThem) {
     for (const Row& row : rows) {
         const QImage ours = talvern::readPlainBitmap(row.file);
         ASSERT_FALSE(ours.isNull()) << row.what;
-        EXPECT_EQ(ours, readByQt(row.file)) << row.what;
-        EXPECT_EQ(ours.format(), readByQt(row.file).format()) << row.what;
+        EXPECT_EQ(ours, readByQt(row.file)) << row.what; // format, colours and pixels
     }
     for (const char* name : {":/chip.bmp", ":/hand.bmp", ":/logo.bmp"}) {
         QImageReader qt(name, "bmp");
