@@ -43,7 +43,9 @@ void prepareApplication() {
                                    {QStringLiteral("Microsoft Sans Serif"),
                                     QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                     QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    if (!QFontDatabase::hasFamily(QStringLiteral("Arial")))
+    // The list of installed families, not hasFamily(): that first runs the
+    // name through fontconfig's substitution rules, half a millisecond.
+    if (!QFontDatabase::families().contains(QStringLiteral("Arial"), Qt::CaseInsensitive))
         QFont::insertSubstitutions(QStringLiteral("Arial"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
 }
