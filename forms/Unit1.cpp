@@ -144,7 +144,7 @@ void TForm1::Button1Click(QObject*) {
         return;
     }
     setStatusText(QStringLiteral("Beginne Download"));
-    if (!Form3->CheckBox1->isChecked())
+    if (!Form3->turnedOff())
         Form3->exec();
 
     const std::string image = selectedImage();

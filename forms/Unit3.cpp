@@ -29,15 +29,20 @@ QIcon twoImageGlyph(const QString& file) {
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : TDialog(parent) {
+// The notice's contents are made when it is first shown: until the first
+// download nothing reads them.
+TForm3::TForm3(QWidget* parent) : TDialog(parent), Ui::TForm3() {} // no control yet: all null
+
+void TForm3::prepareFirstShow() {
     setupUi(this);
     talvern::placeAsDesigned(this, 280, 191);
     BitBtn1->setIconSize(QSize(16, 16));
+    BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
     talvern::onClick(BitBtn1, this, &TForm3::BitBtn1Click);
 }
 
-void TForm3::prepareFirstShow() {
-    BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
+bool TForm3::turnedOff() const {
+    return CheckBox1 && CheckBox1->isChecked(); // a notice never shown was never ticked off
 }
 
 void TForm3::BitBtn1Click(QObject*) {

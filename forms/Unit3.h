@@ -11,6 +11,8 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
 
     void BitBtn1Click(QObject* Sender);
+    // Whether its box was ticked: then it does not come again in this run.
+    bool turnedOff() const;
 
 protected:
     void prepareFirstShow() override;

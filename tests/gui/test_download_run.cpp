@@ -47,7 +47,7 @@ protected:
     // Presses Start Download. The end-of-download notice, when it comes, and
     // the success box are closed with OK.
     void startDownload(bool successBox) {
-        if (!Form3->CheckBox1->isChecked())
+        if (!Form3->turnedOff())
             watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
         if (successBox)
             watcher.press(QMessageBox::Ok);

@@ -58,8 +58,14 @@ TEST(Startup, EachWindowIsCompleteWhenFirstShownAfterARealStart) {
     QSize noticePicture, infoIcon, infoSize;
     QString memo;
     bool boxesEditable = false;
+    bool endNoticeMadeBeforeShown = true, endNoticeTickedBeforeShown = true;
+    QString endNoticeTitle, endNoticeBox;
+    bool endNoticeGlyph = false, endNoticeTicked = true;
     watcher.answer([&](QWidget* notice) {
         noticePicture = Form4->Image1->pixmap().size();
+        // Not yet made, and so not ticked off: the first download shows it.
+        endNoticeMadeBeforeShown = Form3->CheckBox1 != nullptr;
+        endNoticeTickedBeforeShown = Form3->turnedOff();
         notice->close();
         QTimer::singleShot(0, []() { Form1->Button4->click(); }); // INFO
     });
@@ -74,6 +80,14 @@ TEST(Startup, EachWindowIsCompleteWhenFirstShownAfterARealStart) {
         boxesEditable = Form2->ComboBox1->isEditable() && Form2->ComboBox2->isEditable() &&
                         Form2->ComboBox3->isEditable();
         Form2->Button1->click();
+        QTimer::singleShot(0, []() { Form3->exec(); }); // as a download's start opens it
+    });
+    watcher.answer([&](QWidget*) {
+        endNoticeTitle = Form3->windowTitle();
+        endNoticeBox = Form3->CheckBox1->text();
+        endNoticeTicked = Form3->turnedOff();
+        endNoticeGlyph = !Form3->BitBtn1->icon().isNull();
+        Form3->BitBtn1->click();
         QTimer::singleShot(0, []() { Form1->Button3->click(); }); // Exit
     });
     EXPECT_EQ(RunApplication(), 0);
@@ -84,6 +98,12 @@ TEST(Startup, EachWindowIsCompleteWhenFirstShownAfterARealStart) {
     EXPECT_TRUE(memo.startsWith(QString("INFO--").repeated(12) + "\n\nLKM7400V Update\n"))
         << memo.toStdString();
     EXPECT_TRUE(boxesEditable);
+    EXPECT_EQ(endNoticeTitle, "Hinweis");
+    EXPECT_EQ(endNoticeBox, QString::fromUtf8("Meldung beim nächsten mal nicht mehr anzeigen"));
+    EXPECT_FALSE(endNoticeMadeBeforeShown);
+    EXPECT_FALSE(endNoticeTickedBeforeShown);
+    EXPECT_FALSE(endNoticeTicked);
+    EXPECT_TRUE(endNoticeGlyph);
 }
 
 struct Probe : QWidget {
