@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Figures, not verdicts: each benchmark prints its median against a baseline
@@ -28,9 +29,11 @@ inline double medianOf(int runs, const std::function<double()>& measure) {
     return median(values);
 }
 
-inline void report(const char* what, double ours, double baseline, const char* unit,
-                   double target) {
-    const double ratio = ours / baseline;
+// The ratio is ours / baseline unless it was measured otherwise (a median of
+// paired quotients, say).
+inline void report(const char* what, double ours, double baseline, const char* unit, double target,
+                   std::optional<double> measuredRatio = std::nullopt) {
+    const double ratio = measuredRatio.value_or(ours / baseline);
     std::printf("%-44s %10.3f %s  baseline %10.3f %s  ratio %.2f (target <= %.2f)%s\n", what, ours,
                 unit, baseline, unit, ratio, target, ratio <= target ? "" : "  MISSED");
 }

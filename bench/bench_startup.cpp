@@ -1,5 +1,5 @@
 // Start-up to the main window's first activation, and peak memory at rest,
-// against a bare Qt program that shows one window. Each run is a fresh
+// against a bare Qt program that shows one window. Each start is a fresh
 // process, timed from its start to the moment it reports the activation.
 #include "ChildProcess.h"
 #include "Measure.h"
@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,11 +19,12 @@
 
 namespace {
 
-// Reports the first activation of the window on standard output, then, a
-// while later and at rest, the peak memory, and ends.
+// Reports the first activation of the window on standard output and ends;
+// or, asked for the memory, reports the peak memory a while later, at rest.
 class ActivationProbe : public QObject {
 public:
-    explicit ActivationProbe(std::function<QWidget*()> window) : window_(std::move(window)) {}
+    ActivationProbe(std::function<QWidget*()> window, bool atRest)
+        : window_(std::move(window)), atRest_(atRest) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -30,6 +32,8 @@ protected:
             seen_ = true;
             std::printf("activated\n");
             std::fflush(stdout);
+            if (!atRest_)
+                std::_Exit(0);
             QTimer::singleShot(500, []() {
                 std::printf("%ld\n", bench::peakKilobytes());
                 std::fflush(stdout);
@@ -41,17 +45,23 @@ protected:
 
 private:
     std::function<QWidget*()> window_;
+    bool atRest_;
     bool seen_ = false;
 };
 
-int child(const std::string& mode, int argc, char** argv) {
+// After the kind of window: the memory at rest is asked for.
+const std::string kAtRest = "@rest";
+
+int child(const std::string& argument, int argc, char** argv) {
+    const std::string mode = argument.substr(0, argument.find('@'));
+    const bool atRest = argument != mode;
     QApplication app(argc, argv);
     if (mode == "program") {
-        ActivationProbe probe([]() { return static_cast<QWidget*>(Form1); });
+        ActivationProbe probe([]() { return static_cast<QWidget*>(Form1); }, atRest);
         app.installEventFilter(&probe);
         return talvern::RunApplication();
     }
-    ActivationProbe probe([]() { return QApplication::topLevelWidgets().value(0); });
+    ActivationProbe probe([]() { return QApplication::topLevelWidgets().value(0); }, atRest);
     app.installEventFilter(&probe);
     QWidget window;
     window.resize(479, 310);
@@ -63,16 +73,18 @@ int child(const std::string& mode, int argc, char** argv) {
     return app.exec();
 }
 
-struct Run {
-    double seconds;
-    long kilobytes;
-};
+double millisecondsToActivation(const std::string& self, const char* kind) {
+    const auto lines = bench::runAndRead(self, kind);
+    if (lines.empty())
+        std::exit(2);
+    return lines[0].seconds * 1000;
+}
 
-Run runChild(const std::string& self, const char* mode) {
-    const auto lines = bench::runAndRead(self, mode);
+double peakMebibytesAtRest(const std::string& self, const char* kind) {
+    const auto lines = bench::runAndRead(self, kind + kAtRest);
     if (lines.size() < 2)
         std::exit(2);
-    return {lines[0].seconds, std::atol(lines[1].text.c_str())};
+    return std::atol(lines[1].text.c_str()) / 1024.0;
 }
 
 } // namespace
@@ -90,25 +102,45 @@ int main(int argc, char** argv) {
     qputenv("TALVERN_REGISTRY", (folder + "/registry.reg").c_str());
     for (const char* image : {"a.dat", "b.dat", "c.dat"})
         std::ofstream(image) << "image";
-    runChild(self, "program"); // the first run writes the settings
+    millisecondsToActivation(self, "program"); // the first start writes the settings
 
-    std::vector<double> time[3], memory[3];
-    const char* modes[] = {"program", "bare", "text"};
-    // Interleaved, so that all see the same machine, and each in turn first.
-    // On a virtual machine a start's time jitters by a third; a median of 31
-    // starts is steadier than one of 15, though still not steady.
-    for (int i = 0; i < 31; ++i) {
+    const char* kinds[] = {"program", "bare", "text"};
+    // The kinds take turns, each in turn first, so that all see the same machine.
+    // Memory is the same from start to start: a few starts at rest tell it.
+    std::vector<double> memory[3];
+    for (int i = 0; i < 7; ++i) {
         for (int k = 0; k < 3; ++k) {
             const int m = (i + k) % 3;
-            const Run run = runChild(self, modes[m]);
-            time[m].push_back(run.seconds * 1000);
-            memory[m].push_back(run.kilobytes / 1024.0);
+            memory[m].push_back(peakMebibytesAtRest(self, kinds[m]));
         }
     }
+    // Time is not. On a virtual machine a start takes a third more or less from
+    // one to the next, and the slow starts come in spells of a few seconds:
+    // the median of each kind alone then lands among the quick starts for one
+    // kind and among the slow ones for the other. The starts of one round come
+    // back to back and see the same spell, so the ratio is the median of the
+    // rounds' quotients. As many rounds as a minute holds, 31 to 201.
+    std::vector<double> time[3], againstBare, againstText;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 201; ++i) {
+        if (i >= 31 && std::chrono::steady_clock::now() - begin > std::chrono::seconds(60))
+            break;
+        double round[3];
+        for (int k = 0; k < 3; ++k) {
+            const int m = (i + k) % 3;
+            round[m] = millisecondsToActivation(self, kinds[m]);
+            time[m].push_back(round[m]);
+        }
+        againstBare.push_back(round[0] / round[1]);
+        againstText.push_back(round[0] / round[2]);
+    }
     using bench::median;
-    bench::report("start-up to first activation", median(time[0]), median(time[1]), "ms", 1.10);
+    std::printf("%zu rounds; start-up ratios are medians of the rounds' quotients\n",
+                againstBare.size());
+    bench::report("start-up to first activation", median(time[0]), median(time[1]), "ms", 1.10,
+                  median(againstBare));
     bench::report("  the same, against a window with text", median(time[0]), median(time[2]), "ms",
-                  1.10);
+                  1.10, median(againstText));
     bench::report("peak memory at rest", median(memory[0]), median(memory[1]), "MiB", 1.20);
     bench::report("  the same, against a window with text", median(memory[0]), median(memory[2]),
                   "MiB", 1.20);
