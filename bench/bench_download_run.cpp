@@ -35,34 +35,38 @@ int main(int argc, char** argv) {
     talvern::CreateWindowSet();
     Form1->show();
     Form1->FileListBox1->pick(QString(folder) + "/update.dat");
+    Form3->ensurePolished(); // the notice has its box once it is shown or drawn
     Form3->CheckBox1->setChecked(true);
 
+    // Per download, over 200 in a row.
     const int downloads = 200;
-    const double ours = bench::medianOf(5, [&]() {
-        return bench::seconds([&]() {
-            for (int i = 0; i < downloads; ++i)
-                Form1->Button1->click();
-        });
-    });
+    const auto startDownloads = []() {
+        return bench::milliseconds([]() {
+                   for (int i = 0; i < downloads; ++i)
+                       Form1->Button1->click();
+               }) /
+               downloads;
+    };
+    const auto spawnAndWait = []() {
+        return bench::milliseconds([]() {
+                   for (int i = 0; i < downloads; ++i) {
+                       char* args[] = {const_cast<char*>("dl_kx_pc.exe"),
+                                       const_cast<char*>("update.dat"),
+                                       const_cast<char*>("2"),
+                                       const_cast<char*>("7"),
+                                       const_cast<char*>("0"),
+                                       nullptr};
+                       pid_t pid = 0;
+                       posix_spawn(&pid, "./dl_kx_pc.exe", nullptr, nullptr, args, environ);
+                       ::waitpid(pid, nullptr, 0);
+                   }
+               }) /
+               downloads;
+    };
+    const auto times = bench::inRounds(9, {startDownloads, spawnAndWait});
     if (Form1->statusText() != "3")
         std::printf("unexpected status text: %s\n", qPrintable(Form1->statusText()));
-    const double baseline = bench::medianOf(5, [&]() {
-        return bench::seconds([&]() {
-            for (int i = 0; i < downloads; ++i) {
-                char* args[] = {const_cast<char*>("dl_kx_pc.exe"),
-                                const_cast<char*>("update.dat"),
-                                const_cast<char*>("2"),
-                                const_cast<char*>("7"),
-                                const_cast<char*>("0"),
-                                nullptr};
-                pid_t pid = 0;
-                posix_spawn(&pid, "./dl_kx_pc.exe", nullptr, nullptr, args, environ);
-                ::waitpid(pid, nullptr, 0);
-            }
-        });
-    });
-    bench::report("download run (per run)", ours * 1000 / downloads, baseline * 1000 / downloads,
-                  "ms", 1.2);
+    bench::reportRounds("download run (per run)", times[0], times[1], "ms", 1.2);
     talvern::DestroyWindowSet();
     if (::chdir("/") != 0)
         return 2;

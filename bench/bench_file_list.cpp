@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <functional>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -55,25 +56,27 @@ int main(int argc, char** argv) {
         if (!::mkdtemp(folder) || ::chdir(folder) != 0)
             return 2;
         fill(folder, files);
-        const int runs = files >= 100000 ? 5 : 15;
         std::size_t listed = 0, plain = 0;
-        const double ours = bench::medianOf(runs, [&]() {
+        const int rounds = files >= 100000 ? 9 : files >= 10000 ? 31 : 101;
+        const auto readList = [&]() {
             talvern::FileList list;
-            const double s = bench::seconds([&]() { list.read(); });
+            const double time = bench::milliseconds([&]() { list.read(); });
             listed = list.entries().size();
-            return s;
-        });
-        const double shown = bench::medianOf(
-            runs, [&]() { return bench::seconds([&]() { talvern::FileListBox box; }); });
-        const double baseline = bench::medianOf(
-            runs, [&]() { return bench::seconds([&]() { plain = plainListing(folder).size(); }); });
+            return time;
+        };
+        const auto showList = [&]() {
+            return bench::milliseconds([]() { talvern::FileListBox box; });
+        };
+        const auto readPlainly = [&]() {
+            return bench::milliseconds([&]() { plain = plainListing(folder).size(); });
+        };
+        const auto times = bench::inRounds(rounds, {readList, showList, readPlainly});
         if (listed != plain)
             std::printf("the listings differ: %zu against %zu\n", listed, plain);
         char what[64];
         std::snprintf(what, sizeof what, "reading %d files", files);
-        bench::report(what, ours * 1000, baseline * 1000, "ms", 1.5);
-        std::snprintf(what, sizeof what, "  and showing them in the list box");
-        bench::report(what, shown * 1000, baseline * 1000, "ms", 1.5);
+        bench::reportRounds(what, times[0], times[2], "ms", 1.5);
+        bench::reportRounds("  and showing them in the list box", times[1], times[2], "ms", 1.5);
         if (::chdir("/") != 0)
             return 2;
         const std::string clean = std::string("rm -rf ") + folder;

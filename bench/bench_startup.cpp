@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,46 +103,24 @@ int main(int argc, char** argv) {
         std::ofstream(image) << "image";
     millisecondsToActivation(self, "program"); // the first start writes the settings
 
-    const char* kinds[] = {"program", "bare", "text"};
-    // The kinds take turns, each in turn first, so that all see the same machine.
-    // Memory is the same from start to start: a few starts at rest tell it.
-    std::vector<double> memory[3];
-    for (int i = 0; i < 7; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            const int m = (i + k) % 3;
-            memory[m].push_back(peakMebibytesAtRest(self, kinds[m]));
-        }
+    const char* const kinds[] = {"program", "bare", "text"};
+    std::vector<std::function<double()>> memoryAtRest, timeToActivation;
+    for (const char* kind : kinds) {
+        memoryAtRest.push_back([&self, kind]() { return peakMebibytesAtRest(self, kind); });
+        timeToActivation.push_back(
+            [&self, kind]() { return millisecondsToActivation(self, kind); });
     }
-    // Time is not. On a virtual machine a start takes a third more or less from
-    // one to the next, and the slow starts come in spells of a few seconds:
-    // the median of each kind alone then lands among the quick starts for one
-    // kind and among the slow ones for the other. The starts of one round come
-    // back to back and see the same spell, so the ratio is the median of the
-    // rounds' quotients. As many rounds as a minute holds, 31 to 201.
-    std::vector<double> time[3], againstBare, againstText;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < 201; ++i) {
-        if (i >= 31 && std::chrono::steady_clock::now() - begin > std::chrono::seconds(60))
-            break;
-        double round[3];
-        for (int k = 0; k < 3; ++k) {
-            const int m = (i + k) % 3;
-            round[m] = millisecondsToActivation(self, kinds[m]);
-            time[m].push_back(round[m]);
-        }
-        againstBare.push_back(round[0] / round[1]);
-        againstText.push_back(round[0] / round[2]);
-    }
-    using bench::median;
-    std::printf("%zu rounds; start-up ratios are medians of the rounds' quotients\n",
-                againstBare.size());
-    bench::report("start-up to first activation", median(time[0]), median(time[1]), "ms", 1.10,
-                  median(againstBare));
-    bench::report("  the same, against a window with text", median(time[0]), median(time[2]), "ms",
-                  1.10, median(againstText));
-    bench::report("peak memory at rest", median(memory[0]), median(memory[1]), "MiB", 1.20);
-    bench::report("  the same, against a window with text", median(memory[0]), median(memory[2]),
-                  "MiB", 1.20);
+    // Memory hardly moves from start to start: a few starts at rest tell it.
+    const auto memory = bench::inRounds(7, memoryAtRest);
+    // Time moves a lot; each start exits as soon as it is up, so that a minute
+    // holds many rounds.
+    const auto time = bench::inRounds(31, 201, std::chrono::seconds(60), timeToActivation);
+    std::printf("%zu rounds of starts\n", time[0].size());
+    bench::reportRounds("start-up to first activation", time[0], time[1], "ms", 1.10);
+    bench::reportRounds("  the same, against a window with text", time[0], time[2], "ms", 1.10);
+    bench::reportRounds("peak memory at rest", memory[0], memory[1], "MiB", 1.20);
+    bench::reportRounds("  the same, against a window with text", memory[0], memory[2], "MiB",
+                        1.20);
     bench::removeFolder(folder);
     return 0;
 }
