@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -19,9 +20,21 @@ QString joinPath(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-} // namespace
+// Appends what QString::toCaseFolded() makes of the name, without a string of
+// its own for the names that are plain ASCII, which nearly all are.
+void appendCaseFolded(QString& to, const QString& name) {
+    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        to += name.toCaseFolded();
+        return;
+    }
+    const qsizetype start = to.size();
+    to.resize(start + name.size());
+    std::transform(name.begin(), name.end(), to.begin() + start, [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    });
+}
 
-bool maskMatches(const QString& mask, const QString& name) {
+bool matches(QStringView mask, QStringView name) {
     // Greedy match that backs up to the last "*": linear in practice, and never
     // exponential, whatever a file name (which may hold "*" on POSIX) contains.
     qsizetype m = 0, n = 0, starM = -1, starN = 0;
@@ -45,6 +58,12 @@ bool maskMatches(const QString& mask, const QString& name) {
     return m == mask.size();
 }
 
+} // namespace
+
+bool maskMatches(const QString& mask, const QString& name) {
+    return matches(mask, name);
+}
+
 FileList::FileList() : folder_(QDir::currentPath()), mask_(QStringLiteral("*.dat")) {}
 
 void FileList::read() {
@@ -53,25 +72,45 @@ void FileList::read() {
     bytes_.clear();
     selected_ = -1;
     // Names are folded once: the mask and the sort compare the folded forms.
+    // These go into one buffer, and the sort moves spans of it, not strings:
+    // a folder of a hundred thousand files would otherwise cost as many
+    // allocations, and as many frees, again.
     const QString mask = mask_.toCaseFolded();
-    struct Found {
-        QString folded, name;
-        std::string bytes;
+    std::vector<std::string> files = listFiles(folder_.toStdString());
+    std::vector<QString> names; // of the files that match, with their bytes
+    std::vector<std::string> bytes;
+    QString folded;
+    folded.reserve(static_cast<qsizetype>(std::accumulate(
+        files.begin(), files.end(), std::size_t(0),
+        [](std::size_t sum, const std::string& file) { return sum + file.size(); })));
+    struct Span {
+        qsizetype start, length;
+        std::size_t name;
     };
-    std::vector<Found> found;
-    for (std::string& file : listFiles(folder_.toStdString())) {
+    std::vector<Span> found;
+    for (std::string& file : files) {
         QString name = QString::fromStdString(file); // bytes that are no UTF-8 show as "�"
-        QString folded = name.toCaseFolded();
-        if (maskMatches(mask, folded))
-            found.push_back({std::move(folded), std::move(name), std::move(file)});
+        const qsizetype start = folded.size();
+        appendCaseFolded(folded, name);
+        const QStringView key(folded.constData() + start, folded.size() - start);
+        if (!matches(mask, key)) {
+            folded.truncate(start);
+            continue;
+        }
+        found.push_back({start, key.size(), names.size()});
+        names.push_back(std::move(name));
+        bytes.push_back(std::move(file));
     }
+    const auto keyOf = [&folded](const Span& span) {
+        return QStringView(folded.constData() + span.start, span.length);
+    };
     std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.folded < b.folded; });
+                     [&](const Span& a, const Span& b) { return keyOf(a) < keyOf(b); });
     entries_.reserve(static_cast<qsizetype>(found.size()));
     bytes_.reserve(found.size());
-    for (Found& entry : found) {
-        entries_.append(std::move(entry.name));
-        bytes_.push_back(std::move(entry.bytes));
+    for (const Span& span : found) {
+        entries_.append(std::move(names[span.name]));
+        bytes_.push_back(std::move(bytes[span.name]));
     }
 }
 

@@ -38,14 +38,17 @@ TEST(FileListMask, MatchesWildcardsWithoutRegardToCase) {
 
 TEST(FileListRead, ListsMatchingNormalAndReadOnlyFilesSortedWithoutRegardToCase) {
     TempFolder folder;
-    for (const char* name : {"b.dat", "A.DAT", "c.Dat", ".hidden.dat", "notes.txt", "x.dat.bak"})
+    for (const char* name : {"b.dat", "A.DAT", "c.Dat", ".hidden.dat", "notes.txt", "x.dat.bak",
+                             "Ölfass.DAT", "ZEBRA.dat", "äpfel.dat", "ß.txt"})
         folder.write(name);
     folder.folder("folder.dat");
     QFile::setPermissions(folder.write("readonly.dat"), QFile::ReadOwner);
 
     FileList list;
     list.read();
-    EXPECT_EQ(list.entries(), (QStringList{"A.DAT", "b.dat", "c.Dat", "readonly.dat"}));
+    // Compared as folded: "Ä" and "Ö" come after "z".
+    EXPECT_EQ(list.entries(), (QStringList{"A.DAT", "b.dat", "c.Dat", "readonly.dat", "ZEBRA.dat",
+                                           "äpfel.dat", "Ölfass.DAT"}));
     EXPECT_EQ(list.folder(), folder.path());
     EXPECT_EQ(list.mask(), "*.dat");
 }
