@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
             listed = list.entries().size();
             return time;
         };
-        const auto showList = [&]() {
+        const auto showList = []() {
             return bench::milliseconds([]() { talvern::FileListBox box; });
         };
         const auto readPlainly = [&]() {

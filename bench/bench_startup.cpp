@@ -52,7 +52,7 @@ private:
 const std::string kAtRest = "@rest";
 
 int child(const std::string& argument, int argc, char** argv) {
-    const std::string mode = argument.substr(0, argument.find('@'));
+    const std::string mode = argument.substr(0, argument.find(kAtRest));
     const bool atRest = argument != mode;
     QApplication app(argc, argv);
     if (mode == "program") {
