@@ -34,7 +34,9 @@ void appendCaseFolded(QString& to, const QString& name) {
     });
 }
 
-bool matches(QStringView mask, QStringView name) {
+} // namespace
+
+bool maskMatches(QStringView mask, QStringView name) {
     // Greedy match that backs up to the last "*": linear in practice, and never
     // exponential, whatever a file name (which may hold "*" on POSIX) contains.
     qsizetype m = 0, n = 0, starM = -1, starN = 0;
@@ -56,12 +58,6 @@ bool matches(QStringView mask, QStringView name) {
     while (m < mask.size() && mask[m] == QLatin1Char('*'))
         ++m;
     return m == mask.size();
-}
-
-} // namespace
-
-bool maskMatches(const QString& mask, const QString& name) {
-    return matches(mask, name);
 }
 
 FileList::FileList() : folder_(QDir::currentPath()), mask_(QStringLiteral("*.dat")) {}
@@ -93,7 +89,7 @@ void FileList::read() {
         const qsizetype start = folded.size();
         appendCaseFolded(folded, name);
         const QStringView key(folded.constData() + start, folded.size() - start);
-        if (!matches(mask, key)) {
+        if (!maskMatches(mask, key)) {
             folded.truncate(start);
             continue;
         }

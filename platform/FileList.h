@@ -9,7 +9,7 @@
 namespace talvern {
 
 // True when a file name matches a mask of "*" and "?" wildcards, ignoring case.
-bool maskMatches(const QString& mask, const QString& name);
+bool maskMatches(QStringView mask, QStringView name);
 
 // The files of one folder that match a mask, and the one entry the user chose.
 //

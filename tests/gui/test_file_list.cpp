@@ -33,7 +33,8 @@ TEST(FileListMask, MatchesWildcardsWithoutRegardToCase) {
         {"*a*b*c", "xxaxxcxxb", false},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(maskMatches(r.mask, r.name), r.matches) << r.mask << " / " << r.name;
+        EXPECT_EQ(maskMatches(QString(r.mask), QString(r.name)), r.matches)
+            << r.mask << " / " << r.name;
 }
 
 TEST(FileListRead, ListsMatchingNormalAndReadOnlyFilesSortedWithoutRegardToCase) {
