@@ -2,34 +2,32 @@
 // end back to the program, the Linux counterpart of the tool's console window
 // on Windows. The program starts the terminal with this helper in it:
 //
-//     talvern-tool-console <socket> <status file> <program> <argv0> [<argument>...]
+//     talvern-tool-console <socket>
 //
-// The helper first connects to the program's Unix socket; without that
-// connection it runs nothing (the program has then given up on the terminal
-// and runs the tool itself). It runs the program as the terminal's foreground
-// process group, so that the keys typed into the window (ESC) reach the tool,
-// waits for it and sends one line over the socket:
+// Nothing else passes through the terminal: some terminals parse their
+// command line again as a shell would, or change bytes that are not UTF-8.
+// The helper connects to the program's socket and fetches the program to
+// run, its words, its folder, the runner's status file and the window's
+// title there (platform/ToolReport.h has the conversation). Without that
+// connection it runs nothing: the program has then given up on this terminal.
 //
-//     exit <code>             the tool ended by itself with this exit code
-//     signal <number>         the tool was ended by this signal (closing the window: 1)
-//     error <errno>           the tool could not be started
-//     windows <code> [<text>] what the Windows-side runner left in the status file
-//
-// A Windows tool runs through Wine, which keeps only the low 8 bits of an exit
-// code, so a runner of ours on the Windows side starts it and writes its whole
-// exit code (or -1 and why it could not start it) into the status file.
+// The tool runs as the terminal's foreground process group, so that the keys
+// typed into the window (ESC) reach it. Its process is made first and held
+// back until the program has said that it watches it; so the program learns
+// of the tool's end even when this helper is killed with the window.
+#include "platform/LocalSocket_posix.h"
+#include "platform/ToolReport_posix.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+using namespace talvern;
 
 namespace {
 
@@ -42,69 +40,91 @@ void handOnHangup(int) {
         ::kill(-toolGroup, SIGHUP);
 }
 
-int connectTo(const char* path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || std::strlen(path) >= sizeof address.sun_path)
-        return -1;
-    std::strcpy(address.sun_path, path);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// What the Windows-side runner left, if anything.
-std::string windowsStatus(const char* statusFile) {
-    std::ifstream in(statusFile);
+std::string firstLineOf(const std::string& path) {
+    std::ifstream in(path);
     std::string text;
     std::getline(in, text);
     return text;
 }
 
+void setTitle(const std::string& title) {
+    if (!::isatty(STDOUT_FILENO))
+        return;
+    const std::string osc = "\033]0;" + title + "\007";
+    (void)!::write(STDOUT_FILENO, osc.data(), osc.size());
+}
+
+bool sendEnd(int report, const toolreport::End& end) {
+    return localsocket::writeAll(report, toolreport::endLine(end));
+}
+
+toolreport::End startError(int error) {
+    toolreport::End end;
+    end.kind = toolreport::End::Kind::StartError;
+    end.value = error;
+    return end;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: talvern-tool-console <socket> <status file> <program> "
-                             "<argv0> [argument...]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: talvern-tool-console <socket>\n");
         return 2;
     }
-    const int report = connectTo(argv[1]);
+    const int report = localsocket::connectTo(argv[1]);
     if (report < 0)
         return 2;
+    const auto payload = localsocket::readFramed(report, 1 << 20);
+    auto request = payload ? toolreport::decodeRequest(*payload) : std::nullopt;
+    if (!request)
+        return 2;
+    setTitle(request->title);
+    if (::chdir(request->folder.c_str()) != 0)
+        return sendEnd(report, startError(errno)) ? 0 : 2;
 
     // The helper stays until the tool has ended, to say how.
-    std::signal(SIGHUP, SIG_IGN);
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGQUIT, SIG_IGN);
-    std::signal(SIGTTOU, SIG_IGN);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTTOU, SIGPIPE})
+        std::signal(sig, SIG_IGN);
 
-    // The child tells through this pipe why it could not start the tool; a
-    // successful exec closes it unwritten.
-    int failure[2];
-    if (::pipe2(failure, O_CLOEXEC) != 0)
-        return 2;
+    // go: the program watches the tool now. failure: why the tool could not
+    // start; a successful exec closes it unwritten.
+    int go[2], failure[2];
+    if (::pipe2(go, O_CLOEXEC) != 0 || ::pipe2(failure, O_CLOEXEC) != 0)
+        return sendEnd(report, startError(errno)) ? 0 : 2;
+    std::vector<char*> words;
+    for (std::string& word : request->words)
+        words.push_back(word.data());
+    words.push_back(nullptr);
+
     const pid_t tool = ::fork();
     if (tool == 0) {
         ::setpgid(0, 0);
         if (::isatty(STDIN_FILENO))
             ::tcsetpgrp(STDIN_FILENO, ::getpid());
-        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTTOU})
+        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTTOU, SIGPIPE})
             std::signal(sig, SIG_DFL);
-        ::execv(argv[3], argv + 4);
+        char started = 0;
+        if (::read(go[0], &started, 1) != 1)
+            ::_exit(127); // the helper is gone before the program watched: run nothing
+        ::execv(request->program.c_str(), words.data());
         const int error = errno;
         (void)!::write(failure[1], &error, sizeof error);
         ::_exit(127);
     }
     if (tool < 0)
-        return 2;
+        return sendEnd(report, startError(errno)) ? 0 : 2;
     ::setpgid(tool, tool);
     toolGroup = tool;
     std::signal(SIGHUP, handOnHangup);
+    ::close(go[0]);
     ::close(failure[1]);
+
+    bool watched = localsocket::writeAll(report, "pid " + std::to_string(tool) + "\n");
+    watched = watched && localsocket::readLine(report) == std::string("ok");
+    if (watched)
+        (void)!::write(go[1], "1", 1);
+    ::close(go[1]);
     int execError = 0;
     const bool failed = ::read(failure[0], &execError, sizeof execError) == sizeof execError;
     ::close(failure[0]);
@@ -112,17 +132,12 @@ int main(int argc, char** argv) {
     int status = 0;
     while (::waitpid(tool, &status, 0) < 0 && errno == EINTR) {
     }
-    char line[512];
-    const std::string windows = windowsStatus(argv[2]);
-    if (failed)
-        std::snprintf(line, sizeof line, "error %d\n", execError);
-    else if (WIFSIGNALED(status))
-        std::snprintf(line, sizeof line, "signal %d\n", WTERMSIG(status));
-    else if (!windows.empty())
-        std::snprintf(line, sizeof line, "windows %s\n", windows.c_str());
-    else
-        std::snprintf(line, sizeof line, "exit %d\n", WEXITSTATUS(status));
-    const ssize_t written = ::write(report, line, std::strlen(line));
-    ::close(report);
-    return written > 0 ? 0 : 2;
+    if (!watched)
+        return 2;
+    toolreport::End end = failed ? startError(execError) : toolreport::endOfWaitStatus(status);
+    if (!failed && end.kind == toolreport::End::Kind::Exit && !request->statusFile.empty()) {
+        end.kind = toolreport::End::Kind::Windows;
+        end.statusLine = firstLineOf(request->statusFile);
+    }
+    return sendEnd(report, end) ? 0 : 2;
 }

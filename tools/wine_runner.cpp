@@ -5,12 +5,14 @@
 //
 //     talvern-wine-runner.exe <status file> <image> <parameter text>
 //
-// The status file (a Linux path) receives "<exit code>", or "-1 <error text>"
-// when the tool could not be started. The runner ends with the same code.
-// It shares its console window with the tool: closing that window ends the
-// tool (exit code 0xC000013A, as on Windows), and the runner waits until it
-// has written that code down.
+// The status file (a Linux path) receives the status line of
+// platform/ToolReport.h. The runner ends with the same code. It shares its
+// console window with the tool: closing that window ends the tool (exit code
+// 0xC000013A, as on Windows). The runner then waits a little for the tool's
+// own end to be written down; where the tool has not ended by then, it writes
+// the console's closing itself, so that no closed window passes for success.
 #include "platform/ToolProcess.h"
+#include "platform/ToolReport.h"
 #include "platform/WideText_win32.h"
 
 #include <windows.h>
@@ -34,13 +36,28 @@ std::wstring windowsPath(const char* linuxPath) {
     return talvern::wide(linuxPath);
 }
 
-HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+std::wstring statusPath;
+volatile LONG statusWritten = 0;
+
+// The first word wins: the tool's end, or the console's closing.
+void writeStatus(std::int32_t code, const std::string& error) {
+    if (InterlockedExchange(&statusWritten, 1) != 0)
+        return;
+    if (FILE* status = _wfopen(statusPath.c_str(), L"w")) {
+        std::fprintf(status, "%s\n", talvern::toolreport::statusLine(code, error).c_str());
+        std::fclose(status);
+    }
+}
+
+HANDLE toolEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
-    if (event != CTRL_CLOSE_EVENT)
+    if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
         return TRUE; // ESC and Ctrl+C are the tool's
-    // Windows ends the runner when this returns: first let it write.
-    WaitForSingleObject(written, 4000);
+    // Windows ends the runner when this returns: first let the tool's end be
+    // written, if it comes in time.
+    if (WaitForSingleObject(toolEnded, 3000) != WAIT_OBJECT_0)
+        writeStatus(talvern::toolreport::kConsoleClosed, {});
     return TRUE;
 }
 
@@ -51,19 +68,15 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: talvern-wine-runner.exe <status file> <image> <parameters>\n");
         return -1;
     }
-    const std::string args[3] = {talvern::utf8(argv[1]), talvern::utf8(argv[2]),
-                                 talvern::utf8(argv[3])};
+    statusPath = windowsPath(talvern::utf8(argv[1]).c_str());
+    const std::string image = talvern::utf8(argv[2]);
+    const std::string parameters = talvern::utf8(argv[3]);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    SetConsoleTitleW((std::wstring(L"dl_kx_pc.exe ") + argv[2]).c_str());
+    SetConsoleTitleW(
+        talvern::wide(talvern::toolreport::safeTitle("dl_kx_pc.exe " + image)).c_str());
     std::string error;
-    const std::int32_t code = talvern::runTool(args[1], args[2], error);
-    if (FILE* status = _wfopen(windowsPath(args[0].c_str()).c_str(), L"w")) {
-        if (code == -1)
-            std::fprintf(status, "-1 %s\n", error.c_str());
-        else
-            std::fprintf(status, "%d\n", static_cast<int>(code));
-        std::fclose(status);
-    }
-    SetEvent(written);
+    const std::int32_t code = talvern::runTool(image, parameters, error);
+    writeStatus(code, error);
+    SetEvent(toolEnded);
     return code;
 }

@@ -305,6 +305,26 @@ if [ "$platform" = linux ] && command -v xterm >/dev/null; then
         check "... and ends with exit code 0 and the success box" test -n "$box"
         dismiss "$box"
         check "... having had the image and the settings" test "$(words)" = "update.dat 2 7 0 "
+        # Windows reports a closed console window as 0xC000013A, never as
+        # success. (A program of its own, whose tool takes long enough.)
+        click "$main" 421 268
+        check "Exit ends the program with exit code 0" finish 0
+        ( cd "$work/console" && FAKE_TOOL_SLEEP_MS=30000 launch ) &
+        pid=$!
+        main=$(window "Talvern Software Download")
+        power_notice_passes
+        click "$main" 300 56
+        rm -f "$work/record.done"
+        click "$main" 65 207
+        notice=$(window Hinweis) && click "$notice" 149 76
+        console=$(window "dl_kx_pc.exe update.dat")
+        sleep 2
+        "$xclose" "$console"
+        check "closing the Windows console window ends the tool" gone "$console"
+        sleep 5
+        check "... which is no success" test -z "$(xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null)"
+        check "... and the tool did not come to its end" test ! -e "$work/record.done"
+        shot "$main" main-window-after-the-console-closed
         /usr/lib/wine/wineserver -k 2>/dev/null
     fi
     click "$main" 421 268

@@ -8,6 +8,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string unescaped(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return out;
+}
+
+} // namespace
+
 FakeTool::FakeTool() : recordPath_(testsystem::uniqueTempPath("talvern-fake-tool").string()) {
     forget();
     testsystem::setEnv("FAKE_TOOL_RECORD", recordPath_);
@@ -15,6 +32,7 @@ FakeTool::FakeTool() : recordPath_(testsystem::uniqueTempPath("talvern-fake-tool
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
     testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
     testsystem::unsetEnv("FAKE_TOOL_READ_INPUT");
+    testsystem::unsetEnv("FAKE_TOOL_IGNORE_HUP");
 }
 
 FakeTool::~FakeTool() {
@@ -23,6 +41,7 @@ FakeTool::~FakeTool() {
     testsystem::unsetEnv("FAKE_TOOL_SIGNAL");
     testsystem::unsetEnv("FAKE_TOOL_SLEEP_MS");
     testsystem::unsetEnv("FAKE_TOOL_READ_INPUT");
+    testsystem::unsetEnv("FAKE_TOOL_IGNORE_HUP");
     forget();
 }
 
@@ -49,9 +68,18 @@ void FakeTool::readInput() const {
     testsystem::setEnv("FAKE_TOOL_READ_INPUT", "1");
 }
 
+void FakeTool::ignoreHangup() const {
+    testsystem::setEnv("FAKE_TOOL_IGNORE_HUP", "1");
+}
+
 void FakeTool::forget() const {
     std::error_code error;
     fs::remove(recordPath_, error);
+    fs::remove(recordPath_ + ".done", error);
+}
+
+bool FakeTool::ended() const {
+    return fs::exists(recordPath_ + ".done");
 }
 
 std::vector<std::string> FakeTool::record() const {
@@ -78,5 +106,8 @@ std::vector<std::string> FakeTool::words() const {
     const auto lines = record();
     if (lines.size() < 2)
         return {};
-    return std::vector<std::string>(lines.begin() + 2, lines.end());
+    std::vector<std::string> words;
+    for (auto line = lines.begin() + 2; line != lines.end(); ++line)
+        words.push_back(unescaped(*line));
+    return words;
 }

@@ -18,8 +18,10 @@ public:
     void dieBy(int signal) const;
     void takeMilliseconds(int milliseconds) const; // runs this long before it ends
     void readInput() const;                        // reads its standard input to the end
+    void ignoreHangup() const;                     // runs on when its window is closed
 
     bool ran() const;
+    bool ended() const;                     // it has come to its own end
     std::string folder() const;             // its current folder
     std::vector<std::string> words() const; // its arguments after its own name
     void forget() const;                    // as if it had not run yet

@@ -80,22 +80,29 @@ TEST_F(ToolProcess, LooksInTheCurrentFolderOnly) {
 
 TEST_F(ToolProcess, AToolThatCannotBeStartedAnswersMinusOne) {
     ScratchFolder elsewhere;
+#ifdef _WIN32
+    const char* denied = "Exec format error"; // Windows' table has no text of its own for it
+#else
+    const char* denied = "Permission denied";
+#endif
     struct Row {
         const char* what;
         void (*make)();
+        const char* error;
     } rows[] = {
-        {"a folder", []() { std::filesystem::create_directory("dl_kx_pc.exe"); }},
+        {"a folder", []() { std::filesystem::create_directory("dl_kx_pc.exe"); }, denied},
         {"a file that is no program",
          []() {
              std::ofstream("dl_kx_pc.exe") << "no program";
              std::filesystem::permissions("dl_kx_pc.exe", std::filesystem::perms::owner_all);
-         }},
+         },
+         "Exec format error"},
     };
     for (const Row& r : rows) {
         std::filesystem::remove_all("dl_kx_pc.exe");
         r.make();
         EXPECT_EQ(run(), -1) << r.what;
-        EXPECT_EQ(error, "Exec format error") << r.what;
+        EXPECT_EQ(error, r.error) << r.what;
     }
 }
 

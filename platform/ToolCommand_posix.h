@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What is started for one run of the tool on POSIX: the tool itself, or, for
+// a Windows program, Wine with our runner.
+namespace talvern::toolcommand {
+
+struct Command {
+    std::string program;            // the file to run
+    std::vector<std::string> words; // its words, its own name first
+    std::string statusFile;         // where the Windows-side runner leaves the exit code
+    bool windowOfItsOwn = false;    // wineconsole: makes its own window, no terminal wanted
+};
+
+// The command for ./dl_kx_pc.exe with this image and parameter text. Every
+// word is an argument of its own: the image's name, whatever it holds, is one
+// of them, followed by the numbers of the parameter text. privateFolder holds
+// the runner's status file.
+Command commandFor(const std::string& tool, const std::string& image,
+                   const std::string& parameterText, const std::string& privateFolder);
+
+bool haveDisplay();
+// A program on the PATH, as the shell would find it; empty when there is none.
+std::string onPath(const std::string& name);
+// One of our helpers: beside the program, or where the package puts them;
+// empty when there is none.
+std::string helper(const std::string& name);
+
+} // namespace talvern::toolcommand

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program and its two helpers say to each other about one run of
+// the tool. Both sides link this one unit, so that a message is written and
+// read by the same code.
+//
+// The terminal helper (talvern-tool-console) gets nothing but the path of a
+// socket on its command line: a terminal may parse its command line again as
+// a shell would, or turn bytes that are not UTF-8 into others. Everything
+// that must arrive byte for byte travels over the socket instead:
+//
+//   program -> helper   a request: "<length>\n" and that many bytes of
+//                       NUL-terminated fields (see encodeRequest)
+//   helper  -> program  "pid <n>\n" as soon as the tool's process exists
+//   program -> helper   "ok\n": the program watches that process now, and the
+//                       helper may let it run
+//   helper  -> program  one end line: "exit <code>", "signal <n>",
+//                       "error <errno>" or "windows <status line>"
+//
+// The Windows-side runner (talvern-wine-runner.exe) leaves a status line in
+// a file: "<exit code>", or "-1 <error text>" when it could not start the tool.
+namespace talvern::toolreport {
+
+// Windows' exit code for a process whose console window was closed
+// (STATUS_CONTROL_C_EXIT).
+constexpr std::int32_t kConsoleClosed = -1073741510;
+
+// The tool's window was closed while the tool ran on, and the tool ended
+// later, out of reach of anyone who could tell how: never 0, never -1.
+constexpr std::int32_t kEndNotKnown = -128;
+
+struct Request {
+    std::string program;            // the file to run
+    std::vector<std::string> words; // its words, its own name first
+    std::string folder;             // where it runs
+    std::string statusFile;         // where the Windows-side runner writes; may be empty
+    std::string title;              // the window's title, already made safe
+};
+
+std::string encodeRequest(const Request& request);
+// The payload after the length line; nullopt for anything malformed.
+std::optional<Request> decodeRequest(const std::string& payload);
+
+// How the tool ended, as the helper saw it.
+struct End {
+    enum class Kind { Exit, Signal, StartError, Windows };
+    Kind kind = Kind::Exit;
+    std::int64_t value = 0; // exit code, signal number or errno
+    std::string statusLine; // Windows: what the runner left, maybe empty
+};
+
+std::string endLine(const End& end); // with its line end
+std::optional<End> parseEndLine(const std::string& line);
+
+// The result the download run shows for an end, and the error text beside a
+// -1. A tool ended by a signal answers -(128 + signal), never -1.
+std::int32_t resultOf(const End& end, std::string& errorText);
+
+// The runner's status file.
+std::string statusLine(std::int32_t code, const std::string& errorText);
+// An empty line (the runner never got to write it) is the Windows answer for
+// a runner whose console window was closed under it.
+std::int32_t resultOfStatusLine(const std::string& line, std::string& errorText);
+
+// The error text of a failed start, as the download run reports it.
+const char* startErrorText(int error);
+
+// A window title that no terminal can misread: valid UTF-8 (each byte of a
+// broken sequence becomes U+FFFD) with every control character, C0, DEL and
+// C1 alike, replaced by U+FFFD.
+std::string safeTitle(const std::string& text);
+
+} // namespace talvern::toolreport

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Stands in for a terminal emulator, as Debian's terminals behave when they
+# are started as x-terminal-emulator:
+#
+#     stand_in_terminal.sh <kind> <log> [-T title] -e <command> [<word>...]
+#
+# Each appends its kind to <log> when it runs the command. Kinds:
+#   faithful      runs the words after -e as they are (xterm)
+#   reparsing     joins the words after -e and parses them again as a shell
+#                 would (tilix)
+#   refuses-T     fails on -T (qterminal, sakura); else faithful
+#   ignores-e     opens a "shell" and never runs the command, until closed
+#   returns       hands the window to a server that never shows up, exits 0
+#   fails         exits 1 at once (gnome-terminal without D-Bus)
+#   late          exits 0 at once, runs the command 3 s later (unlogged)
+#   kills-helper  runs the command, then closes the window 1 s later as
+#                 konsole does: the process in it is killed outright
+kind=$1 log=$2
+shift 2
+for word; do
+    [ "$word" = -T ] && [ "$kind" = refuses-T ] && exit 1
+done
+while [ $# -gt 0 ] && [ "$1" != -e ]; do shift; done
+[ "$1" = -e ] && shift
+case $kind in
+faithful | refuses-T) echo "$kind" >>"$log"; exec "$@" ;;
+reparsing) echo "$kind" >>"$log"; exec sh -c "$*" ;;
+ignores-e) exec sleep 60 ;;
+returns) exit 0 ;;
+fails) exit 1 ;;
+late) (sleep 3; exec "$@") >/dev/null 2>&1 & exit 0 ;;
+kills-helper)
+    echo "$kind" >>"$log"
+    "$@" &
+    sleep 1
+    kill -9 $!
+    exit 0 ;;
+esac
+exit 2
