@@ -1,6 +1,8 @@
 #include "platform/Hive.h"
 
 #include "platform/Registry.h"
+#include "platform/RegistryNames.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,19 +16,13 @@ namespace {
 const char* const kRegedit4 = "REGEDIT4";
 const char* const kRegedit5 = "Windows Registry Editor Version 5.00";
 
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-std::string folded(const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-    return out;
+std::string folded(const std::string& name) {
+    return registrynames::folded(name);
 }
 
 bool startsWithPath(const std::string& path, const std::string& prefix) {
     return path.size() > prefix.size() && path[prefix.size()] == '\\' &&
-           sameName(path.substr(0, prefix.size()), prefix);
+           registrynames::same(path.substr(0, prefix.size()), prefix);
 }
 
 std::string trimRight(std::string s) {
@@ -40,111 +36,29 @@ std::string trimLeft(const std::string& s) {
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
-// True when the last of the lines (each ended by "\n") is blank.
+// The line end of the last of these lines, as read ("\r\n", "\n", or none).
+std::string lineEndOf(const std::string& lines) {
+    std::size_t at = lines.size();
+    if (at > 0 && lines[at - 1] == '\n')
+        --at;
+    while (at > 0 && lines[at - 1] == '\r')
+        --at;
+    return lines.substr(at);
+}
+
+// True when the last of the lines is blank.
 bool endsWithBlankLine(const std::string& lines) {
     if (lines.empty())
         return false;
-    const auto before = lines.find_last_of('\n', lines.size() - 2);
-    const std::string last =
-        lines.substr(before == std::string::npos || lines.size() < 2 ? 0 : before + 1);
-    return trimLeft(trimRight(last.substr(0, last.size() - 1))).empty();
+    const std::string last = lines.substr(0, lines.size() - lineEndOf(lines).size());
+    const auto before = last.find_last_of('\n');
+    return trimLeft(trimRight(last.substr(before == std::string::npos ? 0 : before + 1))).empty();
 }
 
-// Lines ended by "\n", written with the hive's own line end.
-void appendLines(std::string& out, const std::string& lines, const std::string& lineEnd) {
-    if (lineEnd == "\n") {
-        out += lines;
-        return;
-    }
-    for (char c : lines) {
-        if (c == '\n')
-            out += lineEnd;
-        else
-            out += c;
-    }
-}
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE to UTF-8; false for a lone surrogate or an odd byte.
-bool fromUtf16(const std::string& in, std::size_t from, std::string& out) {
-    if ((in.size() - from) % 2)
-        return false;
-    out.reserve((in.size() - from) / 2);
-    const auto unit = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(in[i]) |
-                                          static_cast<unsigned char>(in[i + 1]) << 8);
-    };
-    for (std::size_t i = from; i < in.size(); i += 2) {
-        std::uint32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00) {
-            if (i + 3 >= in.size() || unit(i + 2) < 0xDC00 || unit(i + 2) >= 0xE000)
-                return false;
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xDC00 && c < 0xE000) {
-            return false;
-        }
-        appendUtf8(out, c);
-    }
-    return true;
-}
-
-// UTF-8 to UTF-16LE; bytes that are no UTF-8 are taken as Latin-1.
-std::string toUtf16(const std::string& in) {
-    std::string out;
-    out.reserve(in.size() * 2);
-    const auto put = [&](std::uint32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    };
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        std::uint32_t c = b;
-        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= in.size();
-        if (ok && length > 1) {
-            c = b & (0xFF >> (length + 1));
-            for (int k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(in[i + static_cast<std::size_t>(k)]);
-                ok = ok && (next & 0xC0) == 0x80;
-                c = c << 6 | (next & 0x3F);
-            }
-        }
-        if (!ok) {
-            c = b;
-            i += 1;
-        } else {
-            i += static_cast<std::size_t>(length);
-        }
-        if (c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
-    return out;
+// Before anything is added after a last line that has no line end, it gets one.
+void endLine(std::string& out, const std::string& lineEnd) {
+    if (!out.empty() && out.back() != '\n')
+        out += lineEnd;
 }
 
 // A quoted text with \\ and \" escapes, starting at s[pos] == '"'. Leaves pos
@@ -218,7 +132,9 @@ bool parseData(const std::string& text, const Hive& hive, Value& value) {
     if (colon == std::string::npos)
         return false;
     std::string kind = text.substr(0, colon);
-    std::transform(kind.begin(), kind.end(), kind.begin(), lower);
+    std::transform(kind.begin(), kind.end(), kind.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     const std::string rest = text.substr(colon + 1);
     if (kind == "dword") {
         if (rest.size() != 8 || !std::all_of(rest.begin(), rest.end(), [](char c) {
@@ -271,11 +187,6 @@ std::string renderData(const Value& value) {
 
 } // namespace
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
-
 void Key::index() {
     values_.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -296,11 +207,13 @@ void Key::set(const std::string& name, std::uint32_t type, std::vector<std::uint
         while (at != items.begin() && !std::prev(at)->value)
             --at;
         Item item;
-        item.value = Value{name, 0, {}, {}};
+        item.value = Value{name, 0, {}, {}, std::nullopt};
         value = &*items.insert(at, std::move(item))->value;
         index();
         value = find(name);
     }
+    if (!value->lines.empty())
+        value->lineEnd = lineEndOf(value->lines);
     value->type = type;
     value->data = std::move(data);
     value->lines.clear();
@@ -337,10 +250,10 @@ Key& Hive::create(const std::string& path) {
     // A blank line before each new key, as in every export.
     if (keys.empty()) {
         if (!endsWithBlankLine(preamble))
-            preamble += "\n";
+            preamble += lineEnd;
     } else if (Key& last = keys.back(); last.items.empty() || last.items.back().value ||
                                         !endsWithBlankLine(last.items.back().lines)) {
-        last.items.push_back(Item{std::nullopt, "\n"});
+        last.items.push_back(Item{std::nullopt, lineEnd});
     }
     keys.emplace_back().path = path;
     keys_.emplace(folded(path), keys.size() - 1);
@@ -350,7 +263,8 @@ Key& Hive::create(const std::string& path) {
 void Hive::remove(const std::string& path) {
     keys.erase(std::remove_if(keys.begin(), keys.end(),
                               [&](const Key& key) {
-                                  return sameName(key.path, path) || startsWithPath(key.path, path);
+                                  return registrynames::same(key.path, path) ||
+                                         startsWithPath(key.path, path);
                               }),
                keys.end());
     index();
@@ -358,7 +272,7 @@ void Hive::remove(const std::string& path) {
 
 std::vector<std::uint8_t> Hive::stringData(const std::string& utf8) const {
     // The data of a string counts its terminating zero.
-    const std::string bytes = unicode ? toUtf16(utf8) + std::string(2, '\0') : utf8 + '\0';
+    const std::string bytes = unicode ? utf16::fromUtf8(utf8) + std::string(2, '\0') : utf8 + '\0';
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -380,7 +294,7 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
     if (input.size() >= 2 && static_cast<unsigned char>(input[0]) == 0xFF &&
         static_cast<unsigned char>(input[1]) == 0xFE) {
         hive.encoding = Encoding::Utf16;
-        if (!fromUtf16(input, 2, decoded))
+        if (!utf16::toUtf8(input, 2, decoded))
             return fail(0, "die Datei ist kein gültiges UTF-16");
         text = &decoded;
     } else if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) {
@@ -388,21 +302,24 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
         begin = 3;
     }
 
-    // The line end, by the first line's.
+    // New lines end as the first line does.
     const std::size_t firstEnd = text->find('\n', begin);
     const bool crlf =
         firstEnd != std::string::npos && firstEnd > begin && (*text)[firstEnd - 1] == '\r';
     hive.lineEnd = crlf ? "\r\n" : "\n";
 
+    // Each line as read (raw, its end included) and without its end (line).
     std::size_t at = begin;
     int lineNumber = 0;
+    std::string raw;
     std::string line;
     const auto nextLine = [&]() {
         if (at >= text->size())
             return false;
         const std::size_t end = std::min(text->find('\n', at), text->size());
+        raw.assign(*text, at, std::min(end + 1, text->size()) - at);
         line.assign(*text, at, end - at);
-        if (crlf && !line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r')
             line.pop_back(); // the line end's own; any further "\r" is the line's
         at = end + 1;
         ++lineNumber;
@@ -414,7 +331,7 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
     if (header != kRegedit4 && header != kRegedit5)
         return fail(1, "die erste Zeile lautet weder REGEDIT4 noch "
                        "\"Windows Registry Editor Version 5.00\"");
-    hive.header = line;
+    hive.header = raw;
     hive.unicode = header == kRegedit5;
 
     Key* key = nullptr;
@@ -427,8 +344,7 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
                     key->items.push_back(Item{});
                 lines = &key->items.back().lines;
             }
-            *lines += line;
-            *lines += '\n';
+            *lines += raw;
             continue;
         }
         if (body[0] == '[') {
@@ -437,9 +353,11 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
             const std::string path = body.substr(1, body.size() - 2);
             if (hive.find(path))
                 return fail(lineNumber, "der Schlüssel steht zweimal in der Datei");
-            hive.keys.emplace_back().path = path;
+            Key& added = hive.keys.emplace_back();
+            added.path = path;
+            added.line = raw;
             hive.keys_.emplace(folded(path), hive.keys.size() - 1);
-            key = &hive.keys.back();
+            key = &added;
             continue;
         }
         if (!key)
@@ -447,7 +365,7 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
 
         const int valueLine = lineNumber;
         Value value;
-        value.lines = line + '\n';
+        value.lines = raw;
         std::size_t pos = 0;
         if (body[0] == '@')
             pos = 1;
@@ -460,7 +378,7 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
         // Long hex data goes on over lines that end in a backslash.
         while (!data.empty() && data.back() == '\\' && nextLine()) {
             data.pop_back();
-            value.lines += line + '\n';
+            value.lines += raw;
             data += trimLeft(trimRight(line));
         }
         if (!parseData(data, hive, value))
@@ -474,19 +392,25 @@ std::optional<Hive> parse(const std::string& input, ParseError& error) {
 }
 
 std::string render(const Hive& hive) {
-    std::string out = hive.header + hive.lineEnd;
-    appendLines(out, hive.preamble, hive.lineEnd);
+    std::string out = hive.header.empty() ? kRegedit4 + hive.lineEnd : hive.header;
+    const auto add = [&](const std::string& text) {
+        if (text.empty())
+            return;
+        endLine(out, hive.lineEnd);
+        out += text;
+    };
+    add(hive.preamble);
     for (const Key& key : hive.keys) {
-        out += "[" + key.path + "]" + hive.lineEnd;
+        add(key.line.empty() ? "[" + key.path + "]" + hive.lineEnd : key.line);
         for (const Item& item : key.items) {
             if (!item.value) {
-                appendLines(out, item.lines, hive.lineEnd);
+                add(item.lines);
             } else if (!item.value->lines.empty()) {
-                appendLines(out, item.value->lines, hive.lineEnd);
+                add(item.value->lines);
             } else {
                 const Value& v = *item.value;
-                out += (v.name.empty() ? std::string("@") : quoted(v.name)) + "=" + renderData(v) +
-                       hive.lineEnd;
+                add((v.name.empty() ? std::string("@") : quoted(v.name)) + "=" + renderData(v) +
+                    v.lineEnd.value_or(hive.lineEnd));
             }
         }
     }
@@ -496,7 +420,7 @@ std::string render(const Hive& hive) {
     case Encoding::Utf8WithBom:
         return "\xEF\xBB\xBF" + out;
     case Encoding::Utf16:
-        return "\xFF\xFE" + toUtf16(out);
+        return "\xFF\xFE" + utf16::fromUtf8(out);
     }
     return out;
 }

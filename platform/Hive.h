@@ -7,15 +7,18 @@
 #include <unordered_map>
 #include <vector>
 
-// The registry as a text file in the form of registry exports: readable and
+// The registry as a text in the form of registry exports: readable and
 // editable by hand, importable on Windows. Both forms are read, "REGEDIT4"
 // (ANSI strings) and a Windows export, "Windows Registry Editor Version 5.00"
 // (UTF-16LE strings), in UTF-8 (with or without a byte-order mark) or, as
-// Windows writes it, in UTF-16LE. A file is written back in the form, the
-// encoding and with the line ends it was read in; what the program does not
-// change is kept line for line, comments and blank lines included.
+// Windows writes it, in UTF-16LE.
 //
-// Reading is linear in the file's size, and so is the memory it takes.
+// A text is written back byte for byte as it was read, but for the lines of
+// what the program changed: in its form and encoding, every other line with
+// its own line end (a last line without one stays without), key lines as they
+// were. New lines take the line end of the first line.
+//
+// Reading is linear in the text's size, and so is the memory it takes.
 namespace talvern::hive {
 
 struct Hive;
@@ -26,11 +29,13 @@ struct Value {
     std::string name; // empty for the key's default value ("@")
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
-    std::string lines; // as read, each line ended by "\n"; empty for a value the program set
+    std::string lines; // as read, line ends included; empty for a value the program set
+    // The line end of a value the program changed: the one its last line had.
+    std::optional<std::string> lineEnd;
 };
 
 // A run of a key's section: a value, or comment and blank lines kept as they
-// are (each ended by "\n").
+// are (line ends included).
 struct Item {
     std::optional<Value> value;
     std::string lines;
@@ -38,6 +43,7 @@ struct Item {
 
 struct Key {
     std::string path; // "HKEY_LOCAL_MACHINE\SOFTWARE\..."
+    std::string line; // the key line as read, its end included; empty for a new key
     std::vector<Item> items;
 
     Value* find(const std::string& name);
@@ -54,11 +60,11 @@ private:
 enum class Encoding { Utf8, Utf8WithBom, Utf16 };
 
 struct Hive {
-    std::string header = "REGEDIT4";
+    std::string header;   // the first line as read, its end included; empty for a new hive
     bool unicode = false; // a Windows export: string data in UTF-16LE
     Encoding encoding = Encoding::Utf8;
-    std::string lineEnd = "\n";
-    std::string preamble; // lines between the header and the first key, each ended by "\n"
+    std::string lineEnd = "\n"; // for new lines
+    std::string preamble;       // lines between the header and the first key, as read
     std::vector<Key> keys;
 
     Key* find(const std::string& path);
@@ -81,20 +87,11 @@ struct ParseError {
     std::string what; // German, for the user
 };
 
-// The largest file that is read at all: a settings file is a few hundred bytes.
+// The largest text that is read at all: a settings file is a few hundred bytes.
 constexpr std::size_t kMaxSize = 16 * 1024 * 1024;
 
 // An empty text is an empty hive.
 std::optional<Hive> parse(const std::string& text, ParseError& error);
 std::string render(const Hive& hive);
-
-// Where the hive file is: $TALVERN_REGISTRY, else
-// $XDG_CONFIG_HOME/talvern/registry.reg, else ~/.config/talvern/registry.reg
-// (the home folder from the password database when HOME is not set); made
-// absolute the first time it is asked for, which is at the program's start,
-// so that changing the current folder never moves it.
-std::string location();
-
-bool sameName(const std::string& a, const std::string& b);
 
 } // namespace talvern::hive

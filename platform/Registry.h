@@ -12,7 +12,8 @@ enum class RootKey { CurrentUser, LocalMachine };
 // of the registry. Every open asks for full access. Key paths use "\" between
 // key names; a leading "\" makes a path absolute (relative to the root key),
 // otherwise it is taken relative to the key that is open. Key and value names
-// compare without regard to case. Deleting the object closes its key.
+// compare without regard to case. Deleting the object closes its key (and
+// raises nothing).
 class TRegistry {
 public:
     TRegistry(); // root key HKEY_CURRENT_USER, no key open
@@ -37,6 +38,9 @@ public:
     std::int32_t ReadInteger(const std::string& name);
     void WriteInteger(const std::string& name, std::int32_t value);
 
+    // Closes the key. A backend that holds writes until then (the POSIX
+    // settings file) lands them here, and raises "Konnte Daten für '<name>'
+    // nicht setzen", naming the first value written, when they could not land.
     void CloseKey();
 
     // Why the last existence test or open failed, in a sentence for the user,

@@ -62,6 +62,7 @@ void loadOrCreateSettings(const IndexSink& com, const IndexSink& baud, const Ind
             MyRegistry.WriteInteger(kComValue, kDefaultPortIndex);
             MyRegistry.WriteInteger(kBaudValue, kDefaultBaudIndex);
             MyRegistry.WriteInteger(kForcedValue, kDefaultForcedIndex);
+            MyRegistry.CloseKey(); // where the writes land, or fail to
         }
     });
 }
@@ -85,6 +86,7 @@ bool saveSettings(int com, int baud, int forced) {
         MyRegistry.WriteInteger(kComValue, com);
         MyRegistry.WriteInteger(kBaudValue, baud);
         MyRegistry.WriteInteger(kForcedValue, forced);
+        MyRegistry.CloseKey(); // where the writes land, or fail to
     });
 }
 

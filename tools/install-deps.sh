@@ -19,6 +19,8 @@ if [ "${1:-}" != run ]; then
         # packaging (cpack, with dpkg-dev above): the .deb's library
         # dependencies; checking its menu entries and metadata
         file desktop-file-utils appstream
+        # the settings file under a Turkish and a German locale
+        locales
     )
 fi
 missing=()
@@ -28,4 +30,9 @@ done
 if ((${#missing[@]})); then
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+if [ "${1:-}" != run ]; then
+    for locale in tr_TR de_DE; do
+        locale -a 2>/dev/null | grep -qx "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+    done
 fi

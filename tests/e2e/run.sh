@@ -65,6 +65,13 @@ if [ "$platform" = wine ]; then
 else
     xclose=$(realpath "$5")
     export TALVERN_REGISTRY="$work/registry.reg"
+    # The terminal driven here is xterm, whatever the machine's
+    # x-terminal-emulator is (others ask before they close, or need D-Bus).
+    if command -v xterm >/dev/null; then
+        mkdir -p "$work/bin"
+        ln -s "$(command -v xterm)" "$work/bin/x-terminal-emulator"
+        export PATH="$work/bin:$PATH"
+    fi
     stored() { grep -q "\"$1\"=dword:$(printf '%08x' "$2")" "$TALVERN_REGISTRY"; }
     forget_settings() { rm -f "$TALVERN_REGISTRY"; }
     launch() { exec "$program"; }

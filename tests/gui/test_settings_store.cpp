@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <sys/stat.h>
 
 using namespace talvern;
@@ -181,6 +185,14 @@ TEST_F(SettingsStoreDeathTest, ADamagedHiveEndsTheProgramAndStaysAsItWas) {
                          "Die Einstellungsdatei FILE ist beschädigt, Zeile 4: die Daten des Werts "
                          "sind nicht lesbar. Sie bleibt, wie sie ist."));
     EXPECT_EQ(registry.hiveText(), damaged);
+}
+
+TEST_F(SettingsStoreDeathTest, AFirstStartThatCannotWriteSaysWhy) {
+    std::filesystem::create_directory(registry.hivePath() + ".lock");
+    EXPECT_EXIT((reportTheFinalBox(watcher), CreateForm(Form1)), ::testing::ExitedWithCode(3),
+                endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106,
+                         std::string("Die Sperrdatei FILE.lock kann nicht geöffnet werden (") +
+                             std::strerror(EISDIR) + ")."));
 }
 
 TEST_F(SettingsStoreDeathTest, AnOversizedFileIsRefusedWithItsReason) {

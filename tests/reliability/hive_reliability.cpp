@@ -6,6 +6,7 @@
 //
 //     hive_reliability <rounds> <durability_probe.so>
 #include "platform/Hive.h"
+#include "platform/HiveFile_posix.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ struct Look {
 };
 
 Look look(const std::string& keyPath = kKey) {
-    std::ifstream in(hive::location(), std::ios::binary);
+    std::ifstream in(hivefile::location(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     hive::ParseError error;
@@ -70,9 +71,14 @@ Look look(const std::string& keyPath = kKey) {
     return result;
 }
 
-pid_t writer(std::int32_t first, std::int32_t step, int count, const std::string& key = kKey) {
+// A writer in a process of its own; through another name for the file when
+// one is given.
+pid_t writer(std::int32_t first, std::int32_t step, int count, const std::string& key = kKey,
+             const std::string& through = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!through.empty())
+            ::setenv("TALVERN_REGISTRY", through.c_str(), 1);
         for (int i = 0; count < 0 || i < count; ++i)
             save(first + step * i, key);
         std::_Exit(0);
@@ -81,7 +87,7 @@ pid_t writer(std::int32_t first, std::int32_t step, int count, const std::string
 }
 
 int leftovers() {
-    const std::string path = hive::location();
+    const std::string path = hivefile::location();
     const std::string folder = path.substr(0, path.find_last_of('/'));
     int n = 0;
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -123,11 +129,14 @@ bool killedWriters(int rounds) {
 // looked at. Every look finds both keys whole and no count going back: a
 // writer that saved a hive it had read before the other's save would undo
 // that save (without the lock, this is what happens).
-bool concurrentWriters(int saves) {
+//
+// With a link, the second writer reaches the file through a symbolic link:
+// the lock must be the file's, not the name's.
+bool concurrentWriters(int saves, const std::string& link = {}) {
     save(0, kKey);
     save(0, kOtherKey);
     const pid_t a = writer(1, 1, saves, kKey);
-    const pid_t b = writer(1, 1, saves, kOtherKey);
+    const pid_t b = writer(1, 1, saves, kOtherKey, link);
     int looks = 0, whole = 0, backwards = 0;
     std::int32_t lastA = 0, lastB = 0;
     bool running = true;
@@ -147,19 +156,50 @@ bool concurrentWriters(int saves) {
     ::waitpid(b, nullptr, 0);
     const Look endA = look(kKey), endB = look(kOtherKey);
     const bool bothLast = endA.triple == saves && endB.triple == saves;
-    std::printf("two writers: %d saves each, %d looks, both keys whole %d, counts gone back %d, "
-                "final counts %s and %s\n",
-                saves, looks, whole, backwards,
+    std::printf("two writers%s: %d saves each, %d looks, both keys whole %d, counts gone back "
+                "%d, final counts %s and %s\n",
+                link.empty() ? "" : " (one through a link)", saves, looks, whole, backwards,
                 endA.triple ? std::to_string(*endA.triple).c_str() : "mixed",
                 endB.triple ? std::to_string(*endB.triple).c_str() : "mixed");
     return whole == looks && backwards == 0 && bothLast;
+}
+
+// The first start's save (the key and its three values) is killed at a
+// random moment, again and again, each time on a machine without the key:
+// the key is then absent or whole, never there without its values.
+bool killedFirstStarts(int rounds) {
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> delay(0, 2000); // microseconds
+    int absent = 0, whole = 0, empty = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        ::unlink(hivefile::location().c_str());
+        const pid_t pid = writer(round, 1, 1);
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::ifstream in(hivefile::location(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        hive::ParseError error;
+        auto parsed = hive::parse(text.str(), error);
+        if (parsed && !parsed->find("HKEY_LOCAL_MACHINE" + kKey))
+            ++absent;
+        else if (look().triple == round)
+            ++whole;
+        else
+            ++empty;
+    }
+    std::printf("killed first starts: %d kills, key absent %d, key whole %d, key without its "
+                "values %d\n",
+                rounds, absent, whole, empty);
+    return empty == 0 && absent + whole == rounds;
 }
 
 // Saves in processes of their own, with the durability probe preloaded: each
 // rename of a temporary file onto the hive must come after that file was
 // flushed, and be followed by a flush of the folder before the save is done.
 bool durableSaves(int saves, const char* self, const char* probe) {
-    const std::string log = hive::location() + ".durability";
+    const std::string log = hivefile::location() + ".durability";
     for (int i = 1; i <= saves; ++i) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -172,7 +212,7 @@ bool durableSaves(int saves, const char* self, const char* probe) {
         ::waitpid(pid, &status, 0);
     }
     std::ifstream in(log);
-    const std::string hivePath = hive::location();
+    const std::string hivePath = hivefile::location();
     const std::string folder = hivePath.substr(0, hivePath.find_last_of('/'));
     int done = 0, durable = 0;
     std::string flushedTemporary;
@@ -205,7 +245,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--save") {
         save(std::atoi(argv[2]));
         // Done: only now would the program tell the user that the save happened.
-        std::ofstream(hive::location() + ".durability", std::ios::app) << "done\n";
+        std::ofstream(hivefile::location() + ".durability", std::ios::app) << "done\n";
         return 0;
     }
     const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -214,13 +254,21 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(folder))
         return 2;
     ::setenv("TALVERN_REGISTRY", (std::string(folder) + "/registry.reg").c_str(), 1);
-    const bool killed = killedWriters(n);
-    const bool concurrent = concurrentWriters(n);
-    const bool durable = !probe || durableSaves(std::min(n, 100), argv[0], probe);
+    const std::string link = std::string(folder) + "/link.reg";
+    if (::symlink("registry.reg", link.c_str()) != 0)
+        return 2;
+    const bool results[] = {
+        killedWriters(n),
+        concurrentWriters(n),
+        concurrentWriters(n, link),
+        killedFirstStarts(std::min(n, 300)),
+        !probe || durableSaves(std::min(n, 100), argv[0], probe),
+    };
     const std::string clean = std::string("rm -rf ") + folder;
     if (std::system(clean.c_str()) != 0)
         return 2;
-    const int passed = int(killed) + int(concurrent) + int(durable);
-    std::printf("%d passed, %d failed\n", passed, 3 - passed);
-    return killed && concurrent && durable ? 0 : 1;
+    const int passed = static_cast<int>(std::count(std::begin(results), std::end(results), true));
+    const int failed = static_cast<int>(std::size(results)) - passed;
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 #include "platform/Exceptions.h"
 #include "platform/Hive.h"
+#include "platform/HiveFile_posix.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,16 @@ std::unique_ptr<TRegistry> machine() {
     auto registry = std::make_unique<TRegistry>();
     registry->setRootKey(RootKey::LocalMachine);
     return registry;
+}
+
+// The temporary files of saves in the settings file's folder.
+std::vector<std::string> temporariesBeside(const std::string& file) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        if (entry.path().filename().string().find(".tmp.") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
 }
 
 void writeTriple(int com, int baud, int forced) {
@@ -204,6 +215,8 @@ TEST(Hive, AnObjectsWritesLandTogetherWhenItClosesItsKey) {
     EXPECT_EQ(reader->ReadInteger("Forced"), 1);
 }
 
+// The values of a save land when the key is closed, and a save that cannot
+// land fails there, naming the first of them: none of them landed.
 TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
     RegistrySandbox sandbox;
     writeTriple(1, 6, 0);
@@ -212,9 +225,11 @@ TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
 
     auto registry = machine();
     ASSERT_TRUE(registry->OpenKey(kKey, false));
+    registry->WriteInteger("Com", 2);
+    registry->WriteInteger("Baud", 1);
     try {
-        registry->WriteInteger("Com", 2);
-        ADD_FAILURE() << "the write did not fail";
+        registry->CloseKey();
+        ADD_FAILURE() << "the save did not fail";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Konnte Daten für 'Com' nicht setzen");
     }
@@ -256,13 +271,13 @@ TEST(Hive, LivesWhereTheEnvironmentSays) {
         set("TALVERN_REGISTRY", r.registry);
         set("XDG_CONFIG_HOME", r.xdg);
         set("HOME", r.home);
-        EXPECT_EQ(hive::location(), r.expected);
+        EXPECT_EQ(hivefile::location(), r.expected);
     }
     // Without HOME, the home folder of the password database.
     ::unsetenv("TALVERN_REGISTRY");
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("HOME");
-    EXPECT_EQ(hive::location(),
+    EXPECT_EQ(hivefile::location(),
               std::string(::getpwuid(::getuid())->pw_dir) + "/.config/talvern/registry.reg");
     xdg.empty() ? ::unsetenv("XDG_CONFIG_HOME") : ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
@@ -274,10 +289,10 @@ TEST(Hive, ARelativePlaceIsResolvedOnceAndStays) {
     RegistrySandbox sandbox;
     ScratchFolder start;
     ::setenv("TALVERN_REGISTRY", "relative-registry.reg", 1);
-    const std::string first = hive::location();
+    const std::string first = hivefile::location();
     EXPECT_EQ(first, start.path() + "/relative-registry.reg");
     ScratchFolder elsewhere; // now the current folder
-    EXPECT_EQ(hive::location(), first);
+    EXPECT_EQ(hivefile::location(), first);
     writeTriple(1, 6, 0);
     EXPECT_TRUE(std::filesystem::exists(first));
 }
@@ -293,8 +308,7 @@ TEST(Hive, ALinkedFileStaysLinked) {
     writeTriple(2, 1, 2);
     EXPECT_TRUE(std::filesystem::is_symlink(sandbox.hivePath()));
     EXPECT_NE(sandbox.hiveText().find("\"Com\"=dword:00000002"), std::string::npos);
-    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
+    EXPECT_TRUE(temporariesBeside(target).empty());
 }
 
 // A file-size limit (or a full disk) is a failed write: the program is not
@@ -311,37 +325,30 @@ TEST(Hive, AFileSizeLimitIsAFailedWriteNotAKilledProgram) {
     ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ as it is: by default it kills
     auto registry = machine();
     ASSERT_TRUE(registry->OpenKey(kKey, false));
-    EXPECT_THROW(registry->WriteInteger("Com", 3), ERegistryException);
+    registry->WriteInteger("Com", 3);
+    EXPECT_THROW(registry->CloseKey(), ERegistryException);
     registry.reset();
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(sandbox.hiveText(), before);
-    const auto folder = std::filesystem::path(sandbox.hivePath()).parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
+    EXPECT_TRUE(temporariesBeside(sandbox.hivePath()).empty());
 }
 
-// A save of three values writes one temporary file, not three.
-TEST(Hive, ASaveWritesOneTemporaryFile) {
+// A save of three values writes one temporary file, once, when the key is
+// closed; a kill before then leaves the file as it was.
+TEST(Hive, ASaveWritesOneTemporaryFileWhenTheKeyCloses) {
     RegistrySandbox sandbox;
     writeTriple(1, 6, 0);
-    const auto folder = std::filesystem::path(sandbox.hivePath()).parent_path();
-    const auto temporaries = [&]() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().filename().string().find(".tmp.") != std::string::npos)
-                names.push_back(entry.path().filename().string());
-        return names;
-    };
+    const std::string before = sandbox.hiveText();
     auto registry = machine();
     ASSERT_TRUE(registry->OpenKey(kKey, false));
     registry->WriteInteger("Com", 2);
-    const auto first = temporaries();
-    ASSERT_EQ(first.size(), 1u);
     registry->WriteInteger("Baud", 1);
     registry->WriteInteger("Forced", 2);
-    EXPECT_EQ(temporaries(), first);
+    EXPECT_TRUE(temporariesBeside(sandbox.hivePath()).empty());
+    EXPECT_EQ(sandbox.hiveText(), before);
     registry.reset();
-    EXPECT_TRUE(temporaries().empty());
+    EXPECT_TRUE(temporariesBeside(sandbox.hivePath()).empty());
+    EXPECT_NE(sandbox.hiveText().find("\"Forced\"=dword:00000002"), std::string::npos);
 }
 
 } // namespace

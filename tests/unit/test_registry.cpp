@@ -103,16 +103,22 @@ TEST_F(Registry, ReadFailuresNameTheValue) {
     EXPECT_EQ(registry->ReadInteger("Forced"), -1);
 }
 
+// The write fails where the backend writes: at once (Windows), or when the
+// key is closed (the POSIX settings file).
 TEST_F(Registry, WritingToAKeyRemovedBehindItsBackFails) {
+    sandbox.putDword(key(), "Com", 1);
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(key(), true));
+    ASSERT_TRUE(registry->OpenKey(key(), false));
     sandbox.removeKey(key());
     try {
         registry->WriteInteger("Com", 2);
+        registry->CloseKey();
         FAIL() << "the write did not fail";
     } catch (const ERegistryException& e) {
         EXPECT_EQ(e.Message(), "Konnte Daten für 'Com' nicht setzen");
     }
+    registry.reset();
+    EXPECT_FALSE(machine()->KeyExists(key()));
 }
 
 TEST_F(Registry, ReadingWithoutAnOpenKeyFails) {

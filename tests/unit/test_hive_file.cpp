@@ -1,0 +1,318 @@
+// The settings file under hostile paths, other users, other locales: only a
+// regular file is read or replaced, owners and modes stay, names compare as
+// Windows compares them, and a save changes no byte it did not mean to.
+#include "RegistrySandbox.h"
+#include "ScratchFolder.h"
+#include "platform/Exceptions.h"
+#include "platform/HiveFile_posix.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace talvern;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
+
+std::unique_ptr<TRegistry> machine() {
+    auto registry = std::make_unique<TRegistry>();
+    registry->setRootKey(RootKey::LocalMachine);
+    return registry;
+}
+
+// The first start's work: the key, made with its three values.
+bool firstStart() {
+    auto registry = machine();
+    if (!registry->OpenKey(kKey, true))
+        return false;
+    registry->WriteInteger("Com", 1);
+    registry->WriteInteger("Baud", 6);
+    registry->WriteInteger("Forced", 0);
+    registry->CloseKey();
+    return true;
+}
+
+// The dialog's closing: the same values again.
+void saveAgain(int com = 1, int baud = 6, int forced = 0) {
+    auto registry = machine();
+    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    registry->WriteInteger("Com", com);
+    registry->WriteInteger("Baud", baud);
+    registry->WriteInteger("Forced", forced);
+    registry->CloseKey();
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+}
+
+// Runs work in a child process as this user and these groups; its exit code.
+int asUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+           const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 ||
+            ::setuid(uid) != 0)
+            std::_Exit(90);
+        std::_Exit(work());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(HiveFile, OnlyARegularFileIsReadOrReplaced) {
+    RegistrySandbox sandbox;
+    const std::string path = sandbox.hivePath();
+    struct Row {
+        const char* what;
+        std::function<bool()> make;
+    } rows[] = {
+        {"a FIFO", [&]() { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        {"a folder", [&]() { return ::mkdir(path.c_str(), 0700) == 0; }},
+        // A device of the test's own, so that a save over it would harm nothing.
+        {"an endless device",
+         [&]() { return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; }},
+        {"an empty device",
+         [&]() { return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    };
+    for (const Row& r : rows) {
+        fs::remove_all(path);
+        if (!r.make()) {
+            std::printf("[ SKIPPED  ] %s: cannot be made here (%s)\n", r.what,
+                        std::strerror(errno));
+            continue;
+        }
+        const mode_t type = modeOf(path) & S_IFMT;
+        auto registry = machine();
+        EXPECT_FALSE(registry->KeyExists(kKey)) << r.what;
+        EXPECT_FALSE(registry->OpenKey(kKey, true)) << r.what;
+        EXPECT_NE(registry->problem().find(path), std::string::npos) << r.what;
+        registry.reset();
+        EXPECT_EQ(modeOf(path) & S_IFMT, type) << r.what << " was replaced";
+    }
+}
+
+// The reason a first start cannot make the file reaches the assertion box.
+TEST(HiveFile, AFailedFirstSaveSaysWhy) {
+    RegistrySandbox sandbox;
+    const std::string path = sandbox.hivePath();
+    {
+        fs::create_directory(path + ".lock"); // a lock file that cannot be opened
+        auto registry = machine();
+        EXPECT_FALSE(registry->OpenKey(kKey, true));
+        EXPECT_NE(registry->problem().find(path + ".lock"), std::string::npos)
+            << registry->problem();
+        EXPECT_NE(registry->problem().find(std::strerror(EISDIR)), std::string::npos);
+        fs::remove(path + ".lock");
+    }
+    {
+        // No room: a full disk, or a file-size limit.
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        auto registry = machine();
+        const bool opened = registry->OpenKey(kKey, true);
+        const std::string problem = registry->problem();
+        registry.reset();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(opened);
+        EXPECT_NE(problem.find(path), std::string::npos) << problem;
+        EXPECT_NE(problem.find(std::strerror(EFBIG)), std::string::npos) << problem;
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// The key lands with its values or not at all: a start killed before the
+// save leaves no key without values.
+TEST(HiveFile, ACreatedKeyLandsWithItsValues) {
+    RegistrySandbox sandbox;
+    auto registry = machine();
+    ASSERT_TRUE(registry->OpenKey(kKey, true));
+    registry->WriteInteger("Com", 1);
+    EXPECT_FALSE(fs::exists(sandbox.hivePath()));
+    registry->WriteInteger("Baud", 6);
+    registry->WriteInteger("Forced", 0);
+    registry->CloseKey();
+    EXPECT_EQ(sandbox.hiveText(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\"
+                                  "Loader_Key]\n\"Com\"=dword:00000001\n\"Baud\"=dword:00000006\n"
+                                  "\"Forced\"=dword:00000000\n");
+}
+
+TEST(HiveFile, NamesCompareAsWindowsComparesThemInEveryLocale) {
+    const std::string text =
+        "REGEDIT4\n\n[hkey_local_machine\\SOFTWARE\\TALVERN\\loader\\loader_key]\n"
+        "\"com\"=dword:00000002\n\"BAUD\"=dword:00000003\n"
+        "\"forced\"=dword:00000001\n";
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::printf("[ SKIPPED  ] locale %s is not installed\n", locale);
+            continue;
+        }
+        RegistrySandbox sandbox;
+        sandbox.writeHiveText(text);
+        auto registry = machine();
+        EXPECT_TRUE(registry->KeyExists(kKey)) << locale;
+        ASSERT_TRUE(registry->OpenKey(kKey, false)) << locale;
+        EXPECT_EQ(registry->ReadInteger("Com"), 2) << locale;
+        EXPECT_EQ(registry->ReadInteger("Forced"), 1) << locale;
+        registry.reset();
+        saveAgain(2, 3, 1);
+        EXPECT_EQ(sandbox.hiveText(), text) << locale; // no second key, no second value
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Saved with the same values, a file keeps every byte; changed, it keeps
+// every byte but those of the changed value.
+TEST(HiveFile, ASaveChangesOnlyWhatItChanges) {
+    const std::string key = "[HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\Loader_Key]";
+    const std::string values = "\"Com\"=dword:00000001\r\n\"Baud\"=dword:00000006\r\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string changed; // with Com = 3
+    } rows[] = {
+        {"no line end after the last line",
+         "REGEDIT4\n\n" + key +
+             "\n\"Com\"=dword:00000001\n\"Baud\"=dword:00000006\n"
+             "\"Forced\"=dword:00000000",
+         "REGEDIT4\n\n" + key +
+             "\n\"Com\"=dword:00000003\n\"Baud\"=dword:00000006\n"
+             "\"Forced\"=dword:00000000"},
+        {"LF lines in a CRLF file",
+         "REGEDIT4\r\n; by hand\n\r\n" + key + "\r\n" + values + "\"Forced\"=dword:00000000\n",
+         "REGEDIT4\r\n; by hand\n\r\n" + key +
+             "\r\n\"Com\"=dword:00000003\r\n"
+             "\"Baud\"=dword:00000006\r\n"
+             "\"Forced\"=dword:00000000\n"},
+        {"blanks after the key line's bracket",
+         "REGEDIT4\r\n\r\n" + key + "  \t\r\n" + values + "\"Forced\"=dword:00000000\r\n",
+         "REGEDIT4\r\n\r\n" + key +
+             "  \t\r\n\"Com\"=dword:00000003\r\n"
+             "\"Baud\"=dword:00000006\r\n\"Forced\"=dword:00000000\r\n"},
+        {"an extra CR in the key line",
+         "REGEDIT4\r\n\r\n" + key + "\r\r\n" + values + "\"Forced\"=dword:00000000\r\n",
+         "REGEDIT4\r\n\r\n" + key +
+             "\r\r\n\"Com\"=dword:00000003\r\n"
+             "\"Baud\"=dword:00000006\r\n\"Forced\"=dword:00000000\r\n"},
+        {"a missing value added after a last line without its end",
+         "REGEDIT4\n\n" + key + "\n\"Com\"=dword:00000001\n\"Baud\"=dword:00000006",
+         "REGEDIT4\n\n" + key +
+             "\n\"Com\"=dword:00000003\n\"Baud\"=dword:00000006\n"
+             "\"Forced\"=dword:00000000\n"},
+    };
+    for (const Row& r : rows) {
+        RegistrySandbox sandbox;
+        sandbox.writeHiveText(r.text);
+        saveAgain(1, 6, 0);
+        if (std::string(r.what).rfind("a missing", 0) != 0) {
+            EXPECT_EQ(sandbox.hiveText(), r.text) << r.what;
+        }
+        saveAgain(3, 6, 0);
+        EXPECT_EQ(sandbox.hiveText(), r.changed) << r.what;
+    }
+}
+
+// Beside the file, a save removes only what a dead writer of its own left.
+TEST(HiveFile, ASaveLeavesOtherFilesBesideIt) {
+    RegistrySandbox sandbox;
+    ASSERT_TRUE(firstStart());
+    const std::string path = sandbox.hivePath();
+    const std::string others[] = {
+        path + ".tmp.before-upgrade",                             // another program's
+        path + ".tmp." + std::to_string(::getppid()) + "-AbC123", // a living writer's
+        path + ".tmp.1-XyZ789",                                   // init never dies
+    };
+    const std::string dead = path + ".tmp.999999999-DeAd00";
+    for (const std::string& name : others)
+        std::ofstream(name) << "keep";
+    std::ofstream(dead) << "stale";
+    saveAgain(2, 6, 0);
+    for (const std::string& name : others)
+        EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_FALSE(fs::exists(dead));
+}
+
+TEST(HiveFile, ANewFileFollowsTheUmaskAndASaveKeepsTheMode) {
+    RegistrySandbox sandbox;
+    const mode_t old = ::umask(027);
+    const bool made = firstStart();
+    ::umask(old);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(modeOf(sandbox.hivePath()) & 07777, 0640u);
+    ::chmod(sandbox.hivePath().c_str(), 0604);
+    saveAgain(2, 6, 0);
+    EXPECT_EQ(modeOf(sandbox.hivePath()) & 07777, 0604u);
+}
+
+// Root saving a user's file keeps it the user's; in a folder a group shares,
+// each member can save after another.
+TEST(HiveFile, OwnersAndGroupsAreKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to act as other users";
+    RegistrySandbox sandbox;
+    const std::string path = sandbox.hivePath();
+    const std::string folder = fs::path(path).parent_path().string();
+    const uid_t alice = 4711, bob = 4712;
+    const gid_t shared = 4800;
+    ::chown(folder.c_str(), 0, shared);
+    ::chmod(folder.c_str(), 02775);
+    const auto save = [](int com) {
+        return [com]() {
+            ::umask(002);
+            try {
+                auto registry = machine();
+                if (!registry->OpenKey(kKey, true))
+                    return 1;
+                registry->WriteInteger("Com", com);
+                registry->CloseKey();
+            } catch (const ERegistryException&) {
+                return 2;
+            }
+            return 0;
+        };
+    };
+    EXPECT_EQ(asUser(alice, alice, {alice, shared}, save(1)), 0);
+    EXPECT_EQ(asUser(bob, bob, {bob, shared}, save(2)), 0);
+    EXPECT_EQ(asUser(alice, alice, {alice, shared}, save(3)), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, shared);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    struct stat lock {};
+    ASSERT_EQ(::stat((path + ".lock").c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_gid, shared);
+    EXPECT_EQ(lock.st_mode & 0666, 0664u);
+
+    const uid_t owner = st.st_uid;
+    ASSERT_EQ(save(4)(), 0); // root
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, shared);
+    EXPECT_EQ(asUser(owner, owner, {owner, shared}, save(5)), 0) << "the user can save again";
+}
+
+} // namespace
