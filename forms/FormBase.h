@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Boxes.h"
+#include "platform/Fonts.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -22,6 +23,18 @@ inline void sizeLabelsToTheirTexts(QWidget* window) {
         if (needed > label->width())
             label->resize(needed, label->height());
     }
+}
+
+// At a display scale other than 100 %, the window's texts in the face that
+// stands in for the designed one (see Fonts.h); before its labels are sized.
+inline void fontsAtDisplayScale(QWidget* window) {
+    const qreal scale = displayScale();
+    if (qFuzzyCompare(scale, 1.0))
+        return;
+    window->setFont(fontAtScale(window->font(), scale));
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->testAttribute(Qt::WA_SetFont))
+            child->setFont(fontAtScale(child->font(), scale));
 }
 
 // Every window stands where it was designed, with a fixed single border. Only
@@ -70,6 +83,7 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Polish) {
             prepareFirstShow();
+            fontsAtDisplayScale(this);
             sizeLabelsToTheirTexts(this);
         }
         return QDialog::event(event);

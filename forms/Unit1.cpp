@@ -41,8 +41,10 @@ TForm1::TForm1(QWidget* parent)
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::Polish)
+    if (event->type() == QEvent::Polish) {
+        fontsAtDisplayScale(this);
         sizeLabelsToTheirTexts(this);
+    }
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
         guarded([this]() { FormActivate(this); });
@@ -149,6 +151,10 @@ void TForm1::Button1Click(QObject*) {
 
     const std::string image = selectedImage();
     setStatusText(QString::fromStdString(commandText(image, Form1->ParamText)));
+    // Drawn once now, since nothing is drawn during the wait: the status bar
+    // shows what the tool was given, and where the notice stood no leftovers
+    // of it stay (a desktop without a compositor keeps them otherwise).
+    repaint();
     // Waits here, without time-out, until the tool has ended.
     std::string error;
     const std::int32_t result = runTool(image, Form1->ParamText, error);

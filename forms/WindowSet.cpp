@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QTranslator>
 
 // The pictures are compiled into the static library, which needs them registered.
@@ -25,7 +26,9 @@ namespace talvern {
 void prepareApplication() {
     registerPictures();
     setApplicationTitle(QStringLiteral("Talvern Software Download"));
-    // Qt's own texts in German too, whatever the locale.
+    // Qt's own texts in German too, and its dates and numbers (the file-open
+    // dialog's), whatever the locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator german;
     if (german.load(QStringLiteral(":/translations/qtbase_de.qm")))
         QCoreApplication::installTranslator(&german);
@@ -37,7 +40,7 @@ void prepareApplication() {
     // faces, the first time a text is measured, which under Wine takes a
     // tenth of a second.
     const bool designedFace = loadDesignedFont();
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(fontAtScale(QFont(kDesignedFamily, 8), displayScale()));
     if (!designedFace)
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Microsoft Sans Serif"),

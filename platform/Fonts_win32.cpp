@@ -6,4 +6,16 @@ bool loadDesignedFont() {
     return true; // one of Windows' own faces
 }
 
+FaceMetrics designedMetrics(qreal points) {
+    // Windows' face at 8 points (its 13-pixel strike), and its larger sizes
+    // in proportion. Measured at 100 %: at other scales Windows hands out
+    // another face under its name.
+    const qreal at8 = points / 8;
+    return {9 * at8, 401 * at8, 3 * at8};
+}
+
+QString standInFamily() {
+    return QStringLiteral("Tahoma"); // Windows' own dialog face since 2000, scalable
+}
+
 } // namespace talvern
