@@ -25,13 +25,19 @@ Widths widthsOf(const QFont& font) {
 
 // The stand-in for the designed face at this size: its capitals as high,
 // its letters and its spaces as wide. Two means for the widths: the stretch
-// widens letters and spaces alike, the letter spacing is added to each.
+// widens letters and spaces alike, the letter spacing is added to each. Where
+// the platform draws spaced letters unevenly, the stretch alone makes the
+// letters as wide, and spaces stay the stand-in's own.
 QFont measureStandIn(const QFont& designed, const QString& family) {
     const FaceMetrics target =
         designedMetrics(designed.pointSizeF() > 0 ? designed.pointSizeF() : 8);
     // Only what the design says: a font inherited from a window may already
     // carry a stand-in's stretch and spacing.
     QFont font(family);
+    // Laid out with the face's own fractional widths (on Windows DirectWrite's
+    // design metrics): whole-pixel widths, magnified, would set the letters
+    // unevenly, the more so with the spacing below.
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setWeight(designed.weight());
     font.setItalic(designed.italic());
     font.setUnderline(designed.underline());
@@ -43,7 +49,7 @@ QFont measureStandIn(const QFont& designed, const QString& family) {
     // With n letters: letters(stretch) + n * spacing = target letters, and
     // space(stretch) + spacing = target space; aimed 3 % short, since its
     // letters vary around the designed ones: then every text still fits.
-    const qreal n = kLetters.size();
+    const qreal n = standInIsSpaced() ? kLetters.size() : 0;
     const qreal aim = 0.97;
     const qreal wanted = aim * (target.letters - n * target.space);
     qreal stretch = 100;
@@ -56,7 +62,8 @@ QFont measureStandIn(const QFont& designed, const QString& family) {
         font.setStretch(qRound(stretch));
         widths = widthsOf(font);
     }
-    font.setLetterSpacing(QFont::AbsoluteSpacing, aim * target.space - widths.space);
+    if (standInIsSpaced())
+        font.setLetterSpacing(QFont::AbsoluteSpacing, aim * target.space - widths.space);
     return font;
 }
 

@@ -33,6 +33,10 @@ FaceMetrics designedMetrics(qreal points);
 // (made available first where it must be).
 QString standInFamily();
 
+// Whether the stand-in may be letter-spaced to take the designed face's
+// spaces: where the platform draws a spaced face evenly.
+bool standInIsSpaced();
+
 // The scale the windows are shown at: the primary screen's device pixel
 // ratio, which follows QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and an X
 // desktop's Xft.dpi on Linux, and the monitor's scale on Windows.

@@ -20,6 +20,10 @@ FaceMetrics designedMetrics(qreal points) {
             metrics.horizontalAdvance(QLatin1Char(' '))};
 }
 
+bool standInIsSpaced() {
+    return true; // FreeType places spaced letters at their fractional places
+}
+
 QString standInFamily() {
     // Wine's Tahoma, from the same package; a face of about its widths else.
     static const bool tahoma =

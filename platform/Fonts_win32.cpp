@@ -14,6 +14,12 @@ FaceMetrics designedMetrics(qreal points) {
     return {9 * at8, 401 * at8, 3 * at8};
 }
 
+bool standInIsSpaced() {
+    // GDI sets each letter of a spaced face on whole pixels of its own:
+    // letters run into each other and spaces vanish at 150 % and 200 %.
+    return false;
+}
+
 QString standInFamily() {
     return QStringLiteral("Tahoma"); // Windows' own dialog face since 2000, scalable
 }

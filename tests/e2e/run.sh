@@ -9,7 +9,8 @@
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
     # -noreset: the server stays as it is when the program, its last client, ends.
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$@"
+    # Large enough for the windows at 200 %, as on the screens that need it.
+    exec xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$0" --inside "$@"
 fi
 shift
 platform=$1
@@ -374,6 +375,48 @@ if [ "$platform" = wine ]; then
     check "... and ends with exit code 3" finish 3
     forget_settings
 fi
+
+echo "-- the windows at 100 %, 150 % and 200 %"
+# The heading's capitals (9 pixels high at 100 %) grow with the scale, give or
+# take two pixels, and every window comes at every scale; the pictures go
+# beside the others, for the eye.
+if [ "$platform" = wine ]; then
+    at_scale() {
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+            /d $((96 * $1 / 100)) /f >/dev/null 2>&1
+    }
+else
+    at_scale() { export QT_SCALE_FACTOR=$(printf '%d.%02d' $(($1 / 100)) $(($1 % 100))); }
+fi
+# The heading's ink height in a picture of the main window at this scale: the
+# middle of the heading only, where no frame line runs.
+ink_height() {
+    convert "$1" -crop "$((110 * $2 / 100))x$((30 * $2 / 100))+$((30 * $2 / 100))+0" +repage \
+        -negate -threshold 50% -trim -format '%h' info:
+}
+near() { [ -n "$1" ] && [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
+for scale in 100 150 200; do
+    sc() { echo $(($1 * scale / 100)); }
+    at_scale $scale
+    check "at $scale % the program starts" start
+    power_notice_passes
+    shot "$main" main-window-at-$scale
+    height=$(ink_height "$shots/main-window-at-$scale.png" $scale)
+    check "... its heading is $(((9 * scale + 50) / 100)) pixels high (found $height)" \
+        near "$height" $(((9 * scale + 50) / 100))
+    click "$main" "$(sc 221)" "$(sc 207)"
+    dialog=$(window Parameter) && shot "$dialog" parameter-dialog-at-$scale
+    click "$dialog" "$(sc 125)" "$(sc 196)"
+    check "... the parameter dialog comes and goes" gone "$dialog"
+    click "$main" "$(sc 48)" "$(sc 268)"
+    info=$(window INFO) && shot "$info" info-dialog-at-$scale
+    click "$info" "$(sc 372)" "$(sc 216)"
+    check "... the info window comes and goes" gone "$info"
+    click "$main" "$(sc 421)" "$(sc 268)"
+    check "... and Exit ends it" finish 0
+done
+at_scale 100
+unset QT_SCALE_FACTOR
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

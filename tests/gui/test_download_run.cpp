@@ -1,7 +1,9 @@
 #include "FakeTool.h"
 #include "WindowSetFixture.h"
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <chrono>
@@ -122,6 +124,38 @@ TEST_F(DownloadRun, InATerminalTheToolsEndReachesTheStatusBar) {
         GTEST_SKIP() << "no display or no terminal";
     downloadEndingAs({{5, 0, "5"}, {0, SIGSEGV, "-139"}},
                      [this]() { EXPECT_EQ(tool.words(), words("update.dat")); });
+}
+
+// Nothing is drawn while the program waits for the tool; what the window
+// shows then was drawn before the wait: the status bar holds the command
+// text, not "Beginne Download".
+TEST_F(DownloadRun, WhileTheToolRunsTheStatusBarShowsWhatItWasGiven) {
+    clickEntry("update.dat");
+    QTest::qWait(50); // drawn as it stands
+    tool.takeMilliseconds(1500);
+    tool.exitWith(3);
+    const WId window = Form1->winId();
+    QScreen* screen = Form1->screen();
+    QImage duringTheRun;
+    // A look at the window from beside the program, as the tool runs.
+    std::thread look([&]() {
+        for (int i = 0; i < 500 && !tool.ran(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        duringTheRun = screen->grabWindow(window).toImage();
+    });
+    startDownload(false);
+    look.join();
+    ASSERT_TRUE(tool.ran());
+    ASSERT_FALSE(duringTheRun.isNull());
+
+    const QRect bar = Form1->StatusBar1->geometry();
+    const auto statusShowing = [&](const QString& text) {
+        Form1->setStatusText(text);
+        Form1->repaint();
+        return screen->grabWindow(window).toImage().copy(bar);
+    };
+    EXPECT_EQ(duringTheRun.copy(bar), statusShowing("update.dat 2 7 0"));
+    EXPECT_NE(duringTheRun.copy(bar), statusShowing("Beginne Download"));
 }
 
 TEST_F(DownloadRun, AMissingToolIsReportedOnStandardErrorAndInTheStatusBar) {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +218,43 @@ TEST_F(MainWindow, DoubleClickOnDownloadImagesPicksAnImageFromAnotherFolder) {
     });
     QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
     EXPECT_EQ(Form1->FileListBox1->selectedPath(), images.file("A.dat"));
+}
+
+// The file-open dialog in German throughout: its texts, its dates, its
+// sizes and file types, whatever the system's locale (here: none).
+TEST_F(MainWindow, TheOpenDialogSpeaksGerman) {
+    QFile image(folder.file("five.dat"));
+    ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+    image.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(15, 31)),
+                      QFileDevice::FileModificationTime);
+    image.close();
+    QStringList shown;
+    watcher.answer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        QModelIndex row;
+        for (int i = 0; i < 200 && !row.isValid(); ++i) { // the folder is read on the side
+            QTest::qWait(10);
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < model->rowCount(root); ++r)
+                if (model->index(r, 0, root).data().toString() == "five.dat")
+                    row = model->index(r, 0, root);
+        }
+        ASSERT_TRUE(row.isValid());
+        for (int column = 0; column < model->columnCount(row.parent()); ++column)
+            shown << model->index(row.row(), column, row.parent()).data().toString();
+        shown << model->headerData(3, Qt::Horizontal).toString();
+        dialog->reject();
+    });
+    QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
+    ASSERT_TRUE(watcher.allAnswered());
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown[1], "5 Bytes");
+    EXPECT_EQ(shown[3], "16.12.26 15:31");
+    EXPECT_EQ(shown[4], QString::fromUtf8("Änderungsdatum"));
 }
 
 TEST_F(MainWindow, PickOfAMissingFileShowsTheFileErrorAndChangesNothing) {
