@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeView>
 
@@ -232,6 +233,8 @@ TEST_F(MainWindow, TheOpenDialogSpeaksGerman) {
     watcher.answer([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog]() { dialog->reject(); });
+        dialog->setDirectory(folder.path()); // Qt starts where any dialog was last
         auto* view = dialog->findChild<QTreeView*>("treeView");
         ASSERT_NE(view, nullptr);
         QAbstractItemModel* model = view->model();
@@ -247,7 +250,6 @@ TEST_F(MainWindow, TheOpenDialogSpeaksGerman) {
         for (int column = 0; column < model->columnCount(row.parent()); ++column)
             shown << model->index(row.row(), column, row.parent()).data().toString();
         shown << model->headerData(3, Qt::Horizontal).toString();
-        dialog->reject();
     });
     QTest::mouseDClick(Form1->Label5, Qt::LeftButton);
     ASSERT_TRUE(watcher.allAnswered());
