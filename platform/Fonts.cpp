@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -26,17 +28,16 @@ Widths widthsOf(const QFont& font) {
 // The stand-in for the designed face at this size: its capitals as high,
 // its letters and its spaces as wide. Two means for the widths: the stretch
 // widens letters and spaces alike, the letter spacing is added to each. Where
-// the platform draws spaced letters unevenly, the stretch alone makes the
-// letters as wide, and spaces stay the stand-in's own.
+// the platform draws spaced letters unevenly, the stretch alone makes neither
+// its letters nor its spaces wider than the designed ones.
 QFont measureStandIn(const QFont& designed, const QString& family) {
     const FaceMetrics target =
         designedMetrics(designed.pointSizeF() > 0 ? designed.pointSizeF() : 8);
     // Only what the design says: a font inherited from a window may already
     // carry a stand-in's stretch and spacing.
     QFont font(family);
-    // Laid out with the face's own fractional widths (on Windows DirectWrite's
-    // design metrics): whole-pixel widths, magnified, would set the letters
-    // unevenly, the more so with the spacing below.
+    // Laid out at the face's own fractional widths: whole-pixel widths,
+    // magnified, would set the letters unevenly.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setWeight(designed.weight());
     font.setItalic(designed.italic());
@@ -46,23 +47,32 @@ QFont measureStandIn(const QFont& designed, const QString& family) {
     if (capHeight <= 0)
         return designed;
     font.setPointSizeF(80 * target.capHeight / capHeight);
-    // With n letters: letters(stretch) + n * spacing = target letters, and
-    // space(stretch) + spacing = target space; aimed 3 % short, since its
-    // letters vary around the designed ones: then every text still fits.
-    const qreal n = standInIsSpaced() ? kLetters.size() : 0;
+    // Aimed 3 % short, since its letters vary around the designed ones: then
+    // every text still fits. Spaced, with n letters: letters(stretch) +
+    // n * spacing = target letters, and space(stretch) + spacing = target
+    // space. Not spaced: the stretch at which neither its letters nor its
+    // spaces are wider than the designed ones.
+    const bool spaced = standInIsSpaced();
     const qreal aim = 0.97;
-    const qreal wanted = aim * (target.letters - n * target.space);
+    const qreal n = kLetters.size();
+    const auto tooWide = [&](const Widths& widths) { // > 1: by so much
+        if (spaced)
+            return (widths.letters - n * widths.space) /
+                   (aim * (target.letters - n * target.space));
+        return std::max(widths.letters / (aim * target.letters),
+                        widths.space / (aim * target.space));
+    };
     qreal stretch = 100;
     Widths widths = widthsOf(font);
     for (int round = 0; round < 4; ++round) { // the stretch is not quite linear
-        const qreal have = widths.letters - n * widths.space;
-        if (have <= 0)
+        const qreal factor = tooWide(widths);
+        if (factor <= 0)
             return designed;
-        stretch = qBound(50.0, stretch * wanted / have, 200.0);
+        stretch = qBound(50.0, stretch / factor, 200.0);
         font.setStretch(qRound(stretch));
         widths = widthsOf(font);
     }
-    if (standInIsSpaced())
+    if (spaced)
         font.setLetterSpacing(QFont::AbsoluteSpacing, aim * target.space - widths.space);
     return font;
 }

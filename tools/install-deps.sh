@@ -17,8 +17,9 @@ if [ "${1:-}" != run ]; then
         # the hive parser's fuzz harness: clang's libFuzzer and sanitizers
         clang libclang-rt-14-dev
         # packaging (cpack, with dpkg-dev above): the .deb's library
-        # dependencies; checking its menu entries and metadata
-        file desktop-file-utils appstream
+        # dependencies; checking its menu entries and metadata; checking the
+        # package as Debian does
+        file desktop-file-utils appstream lintian
         # the settings file under a Turkish and a German locale
         locales
     )

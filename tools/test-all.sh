@@ -12,10 +12,12 @@ snapshots=$PWD/build/snapshots
 failed=0
 cmake -S . -B build -DTALVERN_SNAPSHOTS="$snapshots" && cmake --build build -j2 \
     && ctest --test-dir build --output-on-failure || failed=1
-# The .deb, and that it names the Qt libraries its program needs.
-(cd build && cpack -G DEB) \
+# The .deb, that it names the Qt libraries its program needs, and that
+# Debian's lintian finds nothing wrong with it.
+(cd build && rm -f talvern-download*.deb talvern-download*.ddeb && cpack -G DEB) \
     && dpkg-deb -f build/talvern-download_*_amd64.deb Depends | grep -q libqt6widgets6 \
-    && echo "package: build/$(cd build && ls talvern-download_*_amd64.deb)" || failed=1
+    && lintian --fail-on error,warning build/talvern-download_*_amd64.deb \
+    && echo "package: build/$(cd build && ls talvern-download_*_amd64.deb), lintian clean" || failed=1
 
 qt=$(bash tools/build-qt-windows.sh | tail -n 1) && [ -d "$qt" ] || exit 1
 cmake -S . -B build-win -DCMAKE_BUILD_TYPE=Release -DTALVERN_SNAPSHOTS="$snapshots" \

@@ -278,7 +278,7 @@ TEST(HiveFile, OwnersAndGroupsAreKept) {
     const std::string folder = fs::path(path).parent_path().string();
     const uid_t alice = 4711, bob = 4712;
     const gid_t shared = 4800;
-    ::chown(folder.c_str(), 0, shared);
+    ASSERT_EQ(::chown(folder.c_str(), 0, shared), 0);
     ::chmod(folder.c_str(), 02775);
     const auto save = [](int com) {
         return [com]() {

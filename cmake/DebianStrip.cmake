@@ -1,0 +1,15 @@
+# Run by CPack before it builds the .deb: what dh_strip takes out of a program
+# besides its symbols, the compilers' .comment section.
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}")
+        continue()
+    endif()
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+        execute_process(COMMAND objcopy --remove-section=.comment "${file}" RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "objcopy failed on ${file}")
+        endif()
+    endif()
+endforeach()
