@@ -25,7 +25,12 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_UNINSTALL_NAME Deinstallieren)
 # A 64-bit installer for a 64-bit program: it sees Windows as the program does.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# (NSIS takes single quotes too, which pass through CPack unchanged.)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!include '${CMAKE_CURRENT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro TalvernEstimatedSize")
+# One LZMA stream over all files: the smallest installer NSIS makes.
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 include(CPack)
 
 # The installer as a technician would run it, silently, under Wine.

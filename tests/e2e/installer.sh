@@ -53,10 +53,13 @@ unix() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 target=$(unix 'C:\Program Files\Talvern Software Download')
 # For all users or for this one: wherever the installer put it.
 shortcut() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/*' -name 'Talvern Software Download.lnk' | grep -q .; }
-uninstall_entry() {
-    "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Talvern Software Download' \
-        /reg:64 >/dev/null 2>&1
-}
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Talvern Software Download'
+uninstall_entry() { "$wine" reg query "$entry" /reg:64 >/dev/null 2>&1; }
+# A value of the entry in Windows' list of programs.
+listed() { "$wine" reg query "$entry" /v "$1" /reg:64 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
+# How often the program is there: entries in the list, program files on drive C.
+entries() { "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /reg:64 2>/dev/null | grep -c 'Talvern'; }
+copies() { find "$WINEPREFIX/drive_c" -name talvern-download.exe 2>/dev/null | wc -l; }
 
 # A machine that has never had the program: no settings yet.
 "$wine" "$build/regacl.exe" full HKLM 'Software\talvern' 2>/dev/null
@@ -69,6 +72,16 @@ check "... with the demo folder" test -f "$target/Demo/dl_kx_pc.exe"
 check "... and a Start-menu entry" shortcut
 check "... and an uninstaller" test -f "$target/Deinstallieren.exe"
 check "... that Windows lists" uninstall_entry
+check "... with its publisher" test "$(listed Publisher)" = Talvern
+check "... its version" test "$(listed DisplayVersion)" = "$(basename "$installer" | sed 's/talvern-download-\(.*\)-win64.exe/\1/')"
+check "... its icon" test "$(listed DisplayIcon)" = 'C:\Program Files\Talvern Software Download\talvern-download.exe'
+size=$(listed EstimatedSize)
+check "... and its size ($((size)) KiB)" test "$((size))" -gt 1000
+
+echo "-- installed again over it"
+"$wine" "$installer" /S
+check "the program is there once" eventually test "$(copies)" = 1
+check "... and listed once" test "$(entries)" = 1
 
 echo "-- the installed program"
 (cd "$work/folder" && exec "$wine" "$target/talvern-download.exe") &
@@ -88,6 +101,7 @@ check "... and ends with exit code 0" test "$code" = 0
 echo "-- silent removal"
 "$wine" "$target/Deinstallieren.exe" /S
 check "the uninstaller removes the program" eventually test ! -e "$target/talvern-download.exe"
+check "... and every file it installed, and its folder" eventually test ! -e "$target"
 no_shortcut() { ! shortcut; }
 no_uninstall_entry() { ! uninstall_entry; }
 check "... and its Start-menu entry" eventually no_shortcut
