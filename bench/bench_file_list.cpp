@@ -1,8 +1,8 @@
 // Reading a folder of 1 000, 10 000 and 100 000 files into the file list,
 // against a plain loop of readdir, mask match and case-insensitive sort.
 #include "Measure.h"
-#include "platform/FileList.h"
-#include "platform/FileListBox.h"
+#include "platform/ui/FileList.h"
+#include "platform/ui/FileListBox.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // keys against that for 1 000 (reading that is linear keeps it flat); and the
 // memory a file of blank lines takes, against the file's own size.
 #include "Measure.h"
-#include "platform/Hive.h"
+#include "platform/registry/Hive.h"
 
 #include <cstdio>
 #include <string>
@@ -39,12 +39,13 @@ int main() {
     double perKeyAt1000 = 0;
     for (int keys : {1000, 10000, 100000}) {
         const std::string text = hiveOf(keys);
-        const double perKey = bench::medianOf(5, [&]() {
-                                  return bench::seconds([&]() {
-                                      if (!hive::parse(text, error))
-                                          std::abort();
-                                  });
-                              }) /
+        const double perKey = bench::medianOf(5,
+                                              [&]() {
+                                                  return bench::seconds([&]() {
+                                                      if (!hive::parse(text, error))
+                                                          std::abort();
+                                                  });
+                                              }) /
                               keys * 1e6;
         if (keys == 1000) {
             perKeyAt1000 = perKey;

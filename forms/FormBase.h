@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Boxes.h"
-#include "platform/Fonts.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Fonts.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -6,11 +6,11 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
-#include "platform/FileProbe.h"
-#include "platform/Paths.h"
-#include "platform/PendingInput.h"
-#include "platform/Pictures.h"
-#include "platform/ToolProcess.h"
+#include "platform/files/FileProbe.h"
+#include "platform/files/Paths.h"
+#include "platform/process/ToolProcess.h"
+#include "platform/ui/PendingInput.h"
+#include "platform/ui/Pictures.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>

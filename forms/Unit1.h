@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OpenDialog.h"
+#include "platform/ui/OpenDialog.h"
 #include "ui_Unit1.h"
 
 #include <QWidget>

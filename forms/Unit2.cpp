@@ -1,7 +1,7 @@
 #include "forms/Unit2.h"
 
 #include "forms/Unit1.h"
-#include "platform/ChoiceBox.h"
+#include "platform/ui/ChoiceBox.h"
 #include "settings/DownloadParameters.h"
 #include "settings/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "forms/Unit3.h"
 
-#include "platform/Pictures.h"
+#include "platform/ui/Pictures.h"
 
 #include <QBitmap>
 #include <QIcon>

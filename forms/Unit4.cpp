@@ -1,6 +1,6 @@
 #include "forms/Unit4.h"
 
-#include "platform/Pictures.h"
+#include "platform/ui/Pictures.h"
 
 TForm4* Form4 = nullptr;
 

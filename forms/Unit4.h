@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
-#include "platform/Timer.h"
+#include "platform/ui/Timer.h"
 #include "ui_Unit4.h"
 
 // The power notice: shown once at start, it asks to disconnect the device

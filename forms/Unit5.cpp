@@ -1,6 +1,6 @@
 #include "forms/Unit5.h"
 
-#include "platform/Pictures.h"
+#include "platform/ui/Pictures.h"
 
 #include <QKeyEvent>
 

@@ -6,8 +6,8 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
-#include "platform/Fonts.h"
-#include "platform/Pictures.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Pictures.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "settings/SettingsStore.h"
 
-#include "platform/Boxes.h"
 #include "platform/Exceptions.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Boxes.h"
 #include "settings/DownloadParameters.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 // The hive parser against any bytes at all (libFuzzer): nothing it is given
 // may crash it or read out of bounds; a text saved unchanged comes back byte
 // for byte; and setting one value leaves every other value as it was read.
-#include "platform/Hive.h"
-#include "platform/Registry.h"
-#include "platform/RegistryNames.h"
+#include "platform/registry/Hive.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryNames.h"
 
 #include <cstddef>
 #include <cstdint>

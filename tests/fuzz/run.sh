@@ -14,8 +14,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 mkdir -p "$build/fuzz-corpus"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$source" "$here/fuzz_hive.cpp" "$source/platform/Hive.cpp" "$source/platform/Utf16.cpp" \
-    "$source/platform/RegistryNames.cpp" -o "$build/fuzz_hive"
+    -I"$source" "$here/fuzz_hive.cpp" "$source/platform/registry/Hive.cpp" "$source/platform/text/Utf16.cpp" \
+    "$source/platform/registry/RegistryNames.cpp" -o "$build/fuzz_hive"
 # New inputs go to the build's own corpus; the one in the project stays as it is.
 exec "$build/fuzz_hive" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     "$build/fuzz-corpus" "$here/corpus"

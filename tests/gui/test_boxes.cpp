@@ -1,6 +1,6 @@
 #include "ModalWatcher.h"
-#include "platform/Boxes.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/Boxes.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // 150 % and 200 % through QT_SCALE_FACTOR): every text fits the control it
 // was designed for, as it does at 100 %.
 #include "WindowSetFixture.h"
-#include "platform/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "TempFolder.h"
 #include "platform/Exceptions.h"
-#include "platform/FileList.h"
+#include "platform/ui/FileList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/Pictures.h"
+#include "platform/ui/Pictures.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "RegistrySandbox.h"
 
-#include "platform/Hive.h"
+#include "platform/registry/Hive.h"
 
 #include <cstdlib>
 #include <fstream>

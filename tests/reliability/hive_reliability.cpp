@@ -5,9 +5,9 @@
 // timed: it counts outcomes, not seconds.
 //
 //     hive_reliability <rounds> <durability_probe.so>
-#include "platform/Hive.h"
-#include "platform/HiveFile_posix.h"
-#include "platform/Registry.h"
+#include "platform/registry/Hive.h"
+#include "platform/registry/HiveFile_posix.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <csignal>

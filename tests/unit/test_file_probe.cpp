@@ -1,6 +1,6 @@
 // A listed file as the main window looks at it when it is clicked.
 #include "ScratchFolder.h"
-#include "platform/FileProbe.h"
+#include "platform/files/FileProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Names that became something other than a plain file after the list was
 // read: none of them may hold the program.
 #include "ScratchFolder.h"
-#include "platform/FileProbe.h"
+#include "platform/files/FileProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ScratchFolder.h"
-#include "platform/FolderListing.h"
+#include "platform/files/FolderListing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "RegistrySandbox.h"
 #include "ScratchFolder.h"
 #include "platform/Exceptions.h"
-#include "platform/Hive.h"
-#include "platform/HiveFile_posix.h"
-#include "platform/Registry.h"
+#include "platform/registry/Hive.h"
+#include "platform/registry/HiveFile_posix.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "RegistrySandbox.h"
 #include "ScratchFolder.h"
 #include "platform/Exceptions.h"
-#include "platform/HiveFile_posix.h"
-#include "platform/Registry.h"
+#include "platform/registry/HiveFile_posix.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 

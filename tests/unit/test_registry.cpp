@@ -2,7 +2,7 @@
 // against every backend: the hive file on POSIX, the real registry on Windows.
 #include "RegistrySandbox.h"
 #include "platform/Exceptions.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // machine holds shows through until the user has values of their own.
 #include "RegistrySandbox.h"
 #include "platform/Exceptions.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 

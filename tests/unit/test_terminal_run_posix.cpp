@@ -4,9 +4,9 @@
 // first terminal that comes up, and only once.
 #include "FakeTool.h"
 #include "ScratchFolder.h"
-#include "platform/TerminalRun_posix.h"
-#include "platform/ToolProcess.h"
-#include "platform/ToolReport.h"
+#include "platform/process/TerminalRun_posix.h"
+#include "platform/process/ToolProcess.h"
+#include "platform/process/ToolReport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FakeTool.h"
 #include "ScratchFolder.h"
 #include "TestSystem.h"
-#include "platform/ToolProcess.h"
+#include "platform/process/ToolProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FakeTool.h"
 #include "ScratchFolder.h"
-#include "platform/ToolProcess.h"
+#include "platform/process/ToolProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The conversation between the program and its helpers: whatever a word
 // holds, it arrives as it was sent, and no end is read as another.
-#include "platform/ToolReport.h"
+#include "platform/process/ToolReport.h"
 
 #include <gtest/gtest.h>
 

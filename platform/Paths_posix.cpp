@@ -1,7 +1,0 @@
-#include "platform/Paths.h"
-
-namespace talvern {
-// Only "/" divides a POSIX path: a backslash or colon is part of a file name.
-const char* const kPathSeparators = "/";
-const bool kFileNamesIgnoreCase = false;
-} // namespace talvern

@@ -1,0 +1,203 @@
+#include "platform/process/TerminalRun_posix.h"
+
+#include "platform/process/LocalSocket_posix.h"
+#include "platform/process/Spawn_posix.h"
+#include "platform/process/ToolCommand_posix.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvern::terminalrun {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+milliseconds callDeadline{10000};
+
+// Launchers whose window was still open when their run ended.
+std::vector<pid_t> openLaunchers;
+
+std::string realPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? resolved : path;
+}
+
+std::string baseName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// A descriptor that becomes readable when the process ends; -1 where the
+// kernel has none.
+int pidfdOf(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+void awaitEndOf(pid_t pid, int pidfd) {
+    if (pidfd >= 0) {
+        pollfd end{pidfd, POLLIN, 0};
+        while (::poll(&end, 1, -1) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    while (::kill(pid, 0) == 0 || errno == EPERM)
+        ::usleep(100 * 1000);
+}
+
+struct Launch {
+    pid_t launcher = -1;
+    bool running = false; // the launcher has not ended yet
+    int connection = -1;  // our helper, once it has called
+};
+
+// Launches one terminal with our helper in it and waits for the helper's call.
+Launch awaitCall(const std::string& terminal, const std::string& console,
+                 const std::string& socketPath) {
+    Launch launch;
+    const int listener = localsocket::listenAt(socketPath);
+    if (listener < 0)
+        return launch;
+    const Clock::time_point deadline = Clock::now() + callDeadline;
+    int error = 0;
+    launch.launcher =
+        spawn::alone(terminal, {baseName(terminal), "-e", console, socketPath}, true, error);
+    launch.running = launch.launcher > 0;
+    while (launch.launcher > 0) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd call{listener, POLLIN, 0};
+        if (::poll(&call, 1, static_cast<int>(std::min<long long>(left, 100))) > 0) {
+            launch.connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (launch.connection >= 0)
+                break;
+        }
+        int status = 0;
+        if (launch.running && ::waitpid(launch.launcher, &status, WNOHANG) == launch.launcher) {
+            launch.running = false;
+            if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                break; // it failed: no window will come
+        }
+    }
+    // From now on a helper that calls finds no one, and runs nothing.
+    ::close(listener);
+    ::unlink(socketPath.c_str());
+    return launch;
+}
+
+// The conversation with our helper, until the tool's process has ended.
+// nullopt when the helper could not even be given the request.
+std::optional<std::int32_t> talk(int connection, const toolreport::Request& request,
+                                 std::string& errorText) {
+    if (!localsocket::writeFramed(connection, toolreport::encodeRequest(request)))
+        return std::nullopt;
+    pid_t tool = -1;
+    int pidfd = -1;
+    std::optional<std::int32_t> result;
+    while (const auto line = localsocket::readLine(connection)) {
+        if (line->rfind("pid ", 0) == 0 && tool < 0) {
+            tool = static_cast<pid_t>(std::atol(line->c_str() + 4));
+            if (tool <= 0)
+                break;
+            // The helper holds the tool back, unreaped, until it hears this:
+            // so the pid cannot name another process yet.
+            pidfd = pidfdOf(tool);
+            localsocket::writeAll(connection, "ok\n");
+        } else if (const auto end = toolreport::parseEndLine(*line)) {
+            result = toolreport::resultOf(*end, errorText);
+            break;
+        } else {
+            break;
+        }
+    }
+    if (!result) {
+        if (tool > 0) {
+            // The helper went before the tool, with the window: the tool may run
+            // on, and the run ends only with it.
+            awaitEndOf(tool, pidfd);
+            result = toolreport::kEndNotKnown;
+        } else {
+            errorText = toolreport::startErrorText(0); // the helper went before it started anything
+            result = -1;
+        }
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    return result;
+}
+
+// A launcher whose helper has ended usually ends with it; one that keeps its
+// window open is awaited at a later run.
+void settle(const Launch& launch) {
+    if (launch.running && !spawn::endedWithin(launch.launcher, 2000))
+        openLaunchers.push_back(launch.launcher);
+}
+
+} // namespace
+
+std::vector<std::string> terminals() {
+    std::vector<std::string> found;
+    if (!toolcommand::haveDisplay())
+        return found;
+    for (const char* name : {"x-terminal-emulator", "xterm"}) {
+        const std::string path = toolcommand::onPath(name);
+        const bool again = std::any_of(found.begin(), found.end(), [&](const std::string& other) {
+            return realPath(other) == realPath(path);
+        });
+        if (!path.empty() && !again)
+            found.push_back(path);
+    }
+    return found;
+}
+
+std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
+                                const toolreport::Request& request,
+                                const std::string& privateFolder, std::string& errorText) {
+    const std::string helper = toolcommand::helper("talvern-tool-console");
+    const std::string console = privateFolder + "/console";
+    if (helper.empty() || ::symlink(helper.c_str(), console.c_str()) != 0)
+        return std::nullopt;
+    int attempt = 0;
+    for (const std::string& terminal : terminals) {
+        const std::string socketPath = privateFolder + "/call-" + std::to_string(++attempt);
+        const Launch launch = awaitCall(terminal, console, socketPath);
+        if (launch.connection < 0) {
+            if (launch.running)
+                spawn::retire(launch.launcher); // a window that would never run anything
+            continue;
+        }
+        const auto result = talk(launch.connection, request, errorText);
+        ::close(launch.connection);
+        settle(launch);
+        if (result)
+            return result;
+    }
+    return std::nullopt;
+}
+
+void setCallDeadline(milliseconds deadline) {
+    callDeadline = deadline;
+}
+
+void reapLaunchers() {
+    std::vector<pid_t> stillOpen;
+    for (pid_t pid : openLaunchers)
+        if (::waitpid(pid, nullptr, WNOHANG) == 0)
+            stillOpen.push_back(pid);
+    openLaunchers.swap(stillOpen);
+}
+
+} // namespace talvern::terminalrun

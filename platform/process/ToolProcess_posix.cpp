@@ -1,0 +1,97 @@
+// The tool on POSIX: ./dl_kx_pc.exe from the current folder, in a terminal
+// window of its own where there is a display and a terminal comes up (the
+// counterpart of the console window that Windows gives a console program),
+// else on its own with nothing to read from. A Windows program (one that
+// starts with "MZ") runs through Wine, in a Windows console window of its own
+// (wineconsole) where there is a display. The wait has no time-out.
+#include "platform/process/ToolProcess.h"
+
+#include "platform/process/PrivateFolder_posix.h"
+#include "platform/process/Spawn_posix.h"
+#include "platform/process/TerminalRun_posix.h"
+#include "platform/process/ToolCommand_posix.h"
+#include "platform/process/ToolReport_posix.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvern {
+
+namespace {
+
+std::string currentFolder() {
+    std::string folder(4096, '\0');
+    return ::getcwd(folder.data(), folder.size()) ? folder.c_str() : ".";
+}
+
+std::string firstLineOf(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::int32_t runAlone(const toolcommand::Command& command, std::string& errorText) {
+    int error = 0;
+    const pid_t pid = spawn::alone(command.program, command.words, command.windowOfItsOwn, error);
+    if (pid < 0) {
+        errorText = toolreport::startErrorText(error);
+        return -1;
+    }
+    const int status = spawn::waitFor(pid);
+    if (status < 0) {
+        errorText = toolreport::startErrorText(0);
+        return -1;
+    }
+    toolreport::End end = toolreport::endOfWaitStatus(status);
+    if (end.kind == toolreport::End::Kind::Exit && !command.statusFile.empty()) {
+        // Wine ended well, but our runner may not have had its say: its console
+        // window was closed. Where Wine itself failed, its own code stands.
+        const std::string line = firstLineOf(command.statusFile);
+        if (!line.empty() || end.value == 0) {
+            end.kind = toolreport::End::Kind::Windows;
+            end.statusLine = line;
+        }
+    }
+    return toolreport::resultOf(end, errorText);
+}
+
+} // namespace
+
+std::int32_t runTool(const std::string& image, const std::string& parameterText,
+                     std::string& errorText) {
+    terminalrun::reapLaunchers();
+    // The current folder only: "./" keeps the start from searching anywhere else.
+    const std::string tool = std::string("./") + kToolName;
+    struct stat st {};
+    if (::stat(tool.c_str(), &st) != 0) {
+        errorText = toolreport::startErrorText(ENOENT);
+        return -1;
+    }
+    const PrivateFolder folder;
+    if (folder.path().empty()) {
+        errorText = toolreport::startErrorText(EAGAIN);
+        return -1;
+    }
+    const toolcommand::Command command =
+        toolcommand::commandFor(tool, image, parameterText, folder.path());
+    if (!command.windowOfItsOwn && toolcommand::haveDisplay()) {
+        const toolreport::Request request{
+            command.program, command.words, currentFolder(), command.statusFile,
+            toolreport::safeTitle(std::string(kToolName) + " " + image)};
+        if (const auto result =
+                terminalrun::run(terminalrun::terminals(), request, folder.path(), errorText))
+            return *result;
+        // The technician would wait for a window that never comes.
+        std::fprintf(stderr,
+                     "%s: kein Terminal ließ sich öffnen (x-terminal-emulator, xterm); "
+                     "das Programm läuft ohne Fenster\n",
+                     kToolName);
+    }
+    return runAlone(command, errorText);
+}
+
+} // namespace talvern

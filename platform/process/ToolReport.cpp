@@ -1,0 +1,183 @@
+#include "platform/process/ToolReport.h"
+
+#include "platform/text/Utf8.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace talvern::toolreport {
+
+namespace {
+
+void putField(std::string& out, const std::string& field) {
+    out += field;
+    out += '\0';
+}
+
+// The fields of a payload, each ended by a NUL; nullopt when the last lacks it.
+std::optional<std::vector<std::string>> fieldsOf(const std::string& payload) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start < payload.size()) {
+        const std::size_t end = payload.find('\0', start);
+        if (end == std::string::npos)
+            return std::nullopt;
+        fields.push_back(payload.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool parseInteger(const std::string& text, std::int64_t& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+std::string encodeRequest(const Request& request) {
+    std::string out;
+    putField(out, request.program);
+    putField(out, request.folder);
+    putField(out, request.statusFile);
+    putField(out, request.title);
+    for (const std::string& word : request.words)
+        putField(out, word);
+    return out;
+}
+
+std::optional<Request> decodeRequest(const std::string& payload) {
+    const auto fields = fieldsOf(payload);
+    if (!fields || fields->size() < 5 || (*fields)[0].empty())
+        return std::nullopt;
+    Request request;
+    request.program = (*fields)[0];
+    request.folder = (*fields)[1];
+    request.statusFile = (*fields)[2];
+    request.title = (*fields)[3];
+    request.words.assign(fields->begin() + 4, fields->end());
+    return request;
+}
+
+std::string endLine(const End& end) {
+    switch (end.kind) {
+    case End::Kind::Exit:
+        return "exit " + std::to_string(end.value) + "\n";
+    case End::Kind::Signal:
+        return "signal " + std::to_string(end.value) + "\n";
+    case End::Kind::StartError:
+        return "error " + std::to_string(end.value) + "\n";
+    case End::Kind::Windows:
+        return "windows " + end.statusLine + "\n";
+    }
+    return {};
+}
+
+std::optional<End> parseEndLine(const std::string& line) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const std::size_t blank = text.find(' ');
+    const std::string kind = text.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    End end;
+    if (kind == "windows") {
+        end.kind = End::Kind::Windows;
+        end.statusLine = rest;
+        return end;
+    }
+    if (!parseInteger(rest, end.value))
+        return std::nullopt;
+    if (kind == "exit")
+        end.kind = End::Kind::Exit;
+    else if (kind == "signal")
+        end.kind = End::Kind::Signal;
+    else if (kind == "error")
+        end.kind = End::Kind::StartError;
+    else
+        return std::nullopt;
+    return end;
+}
+
+std::int32_t resultOf(const End& end, std::string& errorText) {
+    switch (end.kind) {
+    case End::Kind::Exit:
+        return static_cast<std::int32_t>(end.value);
+    case End::Kind::Signal:
+        return -(128 + static_cast<std::int32_t>(end.value));
+    case End::Kind::StartError:
+        errorText = startErrorText(static_cast<int>(end.value));
+        return -1;
+    case End::Kind::Windows:
+        return resultOfStatusLine(end.statusLine, errorText);
+    }
+    return -1;
+}
+
+std::string statusLine(std::int32_t code, const std::string& errorText) {
+    return code == -1 ? "-1 " + errorText : std::to_string(code);
+}
+
+std::int32_t resultOfStatusLine(const std::string& line, std::string& errorText) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty())
+        return kConsoleClosed;
+    const std::size_t blank = text.find(' ');
+    std::int64_t code = 0;
+    if (!parseInteger(text.substr(0, blank), code))
+        return kConsoleClosed;
+    const auto result = static_cast<std::int32_t>(code);
+    if (result == -1) {
+        errorText = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+        if (errorText.empty())
+            errorText = startErrorText(0);
+    }
+    return result;
+}
+
+const char* startErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return "No such file or directory";
+    case ENOMEM:
+        return "Not enough memory";
+    case EAGAIN:
+        return "Resource temporarily unavailable";
+    case EINVAL:
+        return "Invalid argument";
+    case EACCES:
+        return "Permission denied";
+    default:
+        return "Exec format error";
+    }
+}
+
+std::string safeTitle(const std::string& text) {
+    constexpr char32_t replacement = 0xFFFD;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = utf8::decode(text, i, length);
+        if (length == 0) {
+            utf8::append(out, replacement);
+            ++i;
+            continue;
+        }
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        utf8::append(out, control ? replacement : c);
+        i += length;
+    }
+    return out;
+}
+
+} // namespace talvern::toolreport

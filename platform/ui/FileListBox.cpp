@@ -1,0 +1,68 @@
+#include "platform/ui/FileListBox.h"
+
+#include <QSignalBlocker>
+#include <QStringListModel>
+
+namespace talvern {
+
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    list_.read();
+    showList();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        const auto chosen = selectionModel()->selectedRows();
+        list_.select(chosen.isEmpty() ? -1 : chosen.first().row());
+        emit userSelectionChanged();
+    });
+}
+
+QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    // One entry is selected at most, and a click never leaves none: a
+    // Ctrl+click on the selected entry keeps it.
+    const auto command = QListView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return index.isValid() ? QItemSelectionModel::ClearAndSelect
+                               : QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+int FileListBox::count() const {
+    return model_->rowCount();
+}
+
+QString FileListBox::entry(int row) const {
+    return model_->index(row).data().toString();
+}
+
+bool FileListBox::isSelected(int row) const {
+    return selectionModel()->isRowSelected(row);
+}
+
+int FileListBox::rowOf(const QString& entry) const {
+    return static_cast<int>(list_.entries().indexOf(entry));
+}
+
+void FileListBox::pick(const QString& path) {
+    list_.pick(path);
+    showList();
+}
+
+void FileListBox::showList() {
+    const QSignalBlocker quiet(selectionModel());
+    if (model_->stringList() != list_.entries())
+        model_->setStringList(list_.entries());
+    const QModelIndex selected = model_->index(list_.selectedIndex());
+    if (selected.isValid()) {
+        selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+        scrollTo(selected);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    viewport()->update();
+}
+
+} // namespace talvern
