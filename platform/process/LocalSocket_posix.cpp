@@ -11,44 +11,34 @@ namespace talvern::localsocket {
 
 namespace {
 
-bool addressOf(const std::string& path, sockaddr_un& address) {
-    address = {};
+// A socket, and the address of the path, for bind() or connect() (which
+// answers non-zero for failure); -1 when any of it fails.
+template <class Use> int socketAt(const std::string& path, Use use) {
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
+        return -1;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (use(fd, reinterpret_cast<sockaddr*>(&address), socklen_t(sizeof address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
 
 int listenAt(const std::string& path) {
-    sockaddr_un address;
-    if (!addressOf(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 1) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return socketAt(path, [](int fd, const sockaddr* address, socklen_t size) {
+        return ::bind(fd, address, size) != 0 || ::listen(fd, 1) != 0 ? -1 : 0;
+    });
 }
 
 int connectTo(const std::string& path) {
-    sockaddr_un address;
-    if (!addressOf(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return socketAt(path, ::connect);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
