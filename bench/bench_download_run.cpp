@@ -3,6 +3,7 @@
 #include "FakeTool.h"
 #include "Measure.h"
 #include "RegistrySandbox.h"
+#include "app/Application.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
 #include "forms/WindowSet.h"

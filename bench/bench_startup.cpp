@@ -3,6 +3,7 @@
 // process, timed from its start to the moment it reports the activation.
 #include "ChildProcess.h"
 #include "Measure.h"
+#include "app/Application.h"
 #include "forms/Unit1.h"
 #include "forms/WindowSet.h"
 
@@ -58,6 +59,7 @@ int child(const std::string& argument, int argc, char** argv) {
     if (mode == "program") {
         ActivationProbe probe([]() { return static_cast<QWidget*>(Form1); }, atRest);
         app.installEventFilter(&probe);
+        talvern::prepareApplication();
         return talvern::RunApplication();
     }
     ActivationProbe probe([]() { return QApplication::topLevelWidgets().value(0); }, atRest);

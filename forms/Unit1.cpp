@@ -1,6 +1,6 @@
 #include "forms/Unit1.h"
 
-#include "forms/FormBase.h"
+#include "forms/Dialog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"

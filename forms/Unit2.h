@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormBase.h"
+#include "forms/Dialog.h"
 #include "ui_Unit2.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormBase.h"
+#include "forms/Dialog.h"
 #include "ui_Unit3.h"
 
 // The end-of-download notice: how to end the tool, and a box that turns the

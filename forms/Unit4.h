@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormBase.h"
+#include "forms/Dialog.h"
 #include "platform/ui/Timer.h"
 #include "ui_Unit4.h"
 

@@ -6,52 +6,10 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Pictures.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
-#include <QIcon>
-#include <QLocale>
-#include <QTranslator>
-
-// The pictures are compiled into the static library, which needs them registered.
-static void registerPictures() {
-    Q_INIT_RESOURCE(talvern);
-}
 
 namespace talvern {
-
-void prepareApplication() {
-    registerPictures();
-    setApplicationTitle(QStringLiteral("Talvern Software Download"));
-    // Qt's own texts in German too, and its dates and numbers (the file-open
-    // dialog's), whatever the locale.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    static QTranslator german;
-    if (german.load(QStringLiteral(":/translations/qtbase_de.qm")))
-        QCoreApplication::installTranslator(&german);
-    QApplication::setWindowIcon(QIcon(picture(QStringLiteral(":/chip.bmp"))));
-    // The windows are laid out for MS Sans Serif at 8 points, the program's
-    // face everywhere, message boxes and the file-open dialog included. Where
-    // it is missing, a face of about its width stands in. Only then: a face
-    // with substitutes makes Qt look up every one of them, and their fallback
-    // faces, the first time a text is measured, which under Wine takes a
-    // tenth of a second.
-    const bool designedFace = loadDesignedFont();
-    QApplication::setFont(fontAtScale(QFont(kDesignedFamily, 8), displayScale()));
-    if (!designedFace)
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Microsoft Sans Serif"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    // The list of installed families, not hasFamily(): that first runs the
-    // name through fontconfig's substitution rules, half a millisecond.
-    if (!QFontDatabase::families().contains(QStringLiteral("Arial"), Qt::CaseInsensitive))
-        QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-}
 
 void CreateWindowSet() {
     CreateForm(Form1);
@@ -77,7 +35,6 @@ void DestroyWindowSet() {
 }
 
 int RunApplication(const std::function<void()>& createWindows) {
-    prepareApplication();
     int exitCode = 0;
     try {
         createWindows();

@@ -11,9 +11,6 @@ class QApplication;
 
 namespace talvern {
 
-// Title, window icon and fonts of the application object.
-void prepareApplication();
-
 namespace detail {
 template <class T, class = void> struct HasCreateHandler : std::false_type {};
 template <class T>

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "forms/WindowSet.h"
 
 #include <QApplication>
