@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -146,15 +147,20 @@ void TForm1::Button1Click(QObject*) {
         return;
     }
     setStatusText(QStringLiteral("Beginne Download"));
-    if (!Form3->turnedOff())
+    const bool noticeShown = !Form3->turnedOff();
+    if (noticeShown)
         Form3->exec();
 
     const std::string image = selectedImage();
     setStatusText(QString::fromStdString(commandText(image, Form1->ParamText)));
-    // Drawn once now, since nothing is drawn during the wait: the status bar
-    // shows what the tool was given, and where the notice stood no leftovers
-    // of it stay (a desktop without a compositor keeps them otherwise).
-    repaint();
+    // Drawn now, since nothing is drawn during the wait: the status bar shows
+    // what the tool was given, and where the notice stood no leftovers of it
+    // stay (a desktop without a compositor keeps them otherwise).
+    QRegion stale(StatusBar1->geometry());
+    if (noticeShown)
+        stale +=
+            QRect(mapFromGlobal(Form3->frameGeometry().topLeft()), Form3->frameGeometry().size());
+    repaint(stale);
     // Waits here, without time-out, until the tool has ended.
     std::string error;
     const std::int32_t result = runTool(image, Form1->ParamText, error);

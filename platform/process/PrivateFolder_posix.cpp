@@ -41,11 +41,18 @@ void removeWithContents(const std::string& folder) {
 
 } // namespace
 
-PrivateFolder::PrivateFolder() {
-    clearAbandoned();
+PrivateFolder::PrivateFolder() = default;
+
+const std::string& PrivateFolder::path() {
+    if (made_)
+        return path_;
+    made_ = true;
+    static const bool cleared = (clearAbandoned(), true); // once, at the first
+    (void)cleared;
     std::string pattern = temporaryFolder() + "/" + kStem + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()))
         path_ = pattern;
+    return path_;
 }
 
 PrivateFolder::~PrivateFolder() {

@@ -8,7 +8,8 @@ namespace talvern {
 // terminal helper, the Windows runner's status file), readable by nobody
 // else, removed with everything in it when the run ends. Its path holds only
 // letters, digits and "/._-", so that it passes any terminal's parsing as it
-// is. Folders of earlier runs whose program has died are cleared first.
+// is. Folders of earlier runs whose program has died are cleared at the
+// first run.
 class PrivateFolder {
 public:
     PrivateFolder();
@@ -16,12 +17,14 @@ public:
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    const std::string& path() const { return path_; } // empty when none could be made
+    // Made when first asked for; empty when none could be made.
+    const std::string& path();
 
     // Folders like ours in the temporary folder whose program no longer runs.
     static void clearAbandoned();
 
 private:
+    bool made_ = false;
     std::string path_;
 };
 

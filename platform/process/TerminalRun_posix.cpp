@@ -168,7 +168,7 @@ std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
                                 const std::string& privateFolder, std::string& errorText) {
     const std::string helper = toolcommand::helper("talvern-tool-console");
     const std::string console = privateFolder + "/console";
-    if (helper.empty() || ::symlink(helper.c_str(), console.c_str()) != 0)
+    if (privateFolder.empty() || helper.empty() || ::symlink(helper.c_str(), console.c_str()) != 0)
         return std::nullopt;
     int attempt = 0;
     for (const std::string& terminal : terminals) {

@@ -56,7 +56,7 @@ std::string helper(const std::string& name) {
 }
 
 Command commandFor(const std::string& tool, const std::string& image,
-                   const std::string& parameterText, const std::string& privateFolder) {
+                   const std::string& parameterText, PrivateFolder& privateFolder) {
     std::vector<std::string> words{image};
     std::istringstream numbers(parameterText);
     for (std::string number; numbers >> number;)
@@ -68,8 +68,8 @@ Command commandFor(const std::string& tool, const std::string& image,
         const bool window = haveDisplay() && !onPath("wineconsole").empty();
         const std::string wine = onPath(window ? "wineconsole" : "wine");
         const std::string runner = helper("talvern-wine-runner.exe");
-        if (!wine.empty() && !runner.empty()) {
-            const std::string status = privateFolder + "/status";
+        if (!wine.empty() && !runner.empty() && !privateFolder.path().empty()) {
+            const std::string status = privateFolder.path() + "/status";
             return {wine, {"wine", runner, status, image, parameterText}, status, window};
         }
         if (!wine.empty()) {

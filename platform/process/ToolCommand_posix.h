@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/PrivateFolder_posix.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct Command {
 // of them, followed by the numbers of the parameter text. privateFolder holds
 // the runner's status file.
 Command commandFor(const std::string& tool, const std::string& image,
-                   const std::string& parameterText, const std::string& privateFolder);
+                   const std::string& parameterText, PrivateFolder& privateFolder);
 
 bool haveDisplay();
 // A program on the PATH, as the shell would find it; empty when there is none.

@@ -71,13 +71,9 @@ std::int32_t runTool(const std::string& image, const std::string& parameterText,
         errorText = toolreport::startErrorText(ENOENT);
         return -1;
     }
-    const PrivateFolder folder;
-    if (folder.path().empty()) {
-        errorText = toolreport::startErrorText(EAGAIN);
-        return -1;
-    }
+    PrivateFolder folder; // made only where a terminal or a Windows tool needs it
     const toolcommand::Command command =
-        toolcommand::commandFor(tool, image, parameterText, folder.path());
+        toolcommand::commandFor(tool, image, parameterText, folder);
     if (!command.windowOfItsOwn && toolcommand::haveDisplay()) {
         const toolreport::Request request{
             command.program, command.words, currentFolder(), command.statusFile,

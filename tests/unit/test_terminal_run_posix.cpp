@@ -4,6 +4,7 @@
 // first terminal that comes up, and only once.
 #include "FakeTool.h"
 #include "ScratchFolder.h"
+#include "platform/process/PrivateFolder_posix.h"
 #include "platform/process/TerminalRun_posix.h"
 #include "platform/process/ToolProcess.h"
 #include "platform/process/ToolReport.h"
@@ -176,8 +177,8 @@ TEST_F(TerminalRun, TheToolsEndComesBackThroughTheWindow) {
     EXPECT_EQ(error, "Permission denied");
 }
 
-// A run that was killed leaves its private folder behind; the next run
-// clears it, and leaves alone those of runs that still live.
+// A run that was killed leaves its private folder behind; the program's
+// first run clears it, and leaves alone those of programs that still live.
 TEST_F(TerminalRun, FoldersOfDeadRunsAreCleared) {
     const std::string tmp = bin.path() + "/tmp";
     std::filesystem::create_directory(tmp);
@@ -189,8 +190,7 @@ TEST_F(TerminalRun, FoldersOfDeadRunsAreCleared) {
         std::filesystem::create_directory(f);
         std::ofstream(f + "/status") << "0\n";
     }
-    terminal("x-terminal-emulator", "faithful");
-    EXPECT_EQ(run(), 0);
+    talvern::PrivateFolder::clearAbandoned();
     testsystem::setEnv("TMPDIR", savedTmp);
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(living));
