@@ -1,19 +1,17 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
-// A fresh folder for one test, made the current folder; the previous current
-// folder comes back when it goes.
+// The scratch folder of every test (ScratchFolder), as the GUI tests name
+// files: with QStrings, by its canonical path, as the file list shows it.
 class TempFolder {
 public:
-    TempFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~TempFolder() { QDir::setCurrent(previous_); }
-
-    QString path() const { return QDir(dir_.path()).canonicalPath(); }
+    QString path() const { return QDir(QString::fromStdString(scratch_.path())).canonicalPath(); }
     QString file(const QString& name) const { return path() + QLatin1Char('/') + name; }
 
     QString write(const QString& name, const QByteArray& content = {}) const {
@@ -29,6 +27,5 @@ public:
     }
 
 private:
-    QString previous_;
-    QTemporaryDir dir_;
+    ScratchFolder scratch_;
 };

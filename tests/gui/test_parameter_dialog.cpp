@@ -2,6 +2,7 @@
 #include "HiveRewritesFail.h"
 #include "WindowSetFixture.h"
 #include "settings/DownloadParameters.h"
+#include "settings/SettingsStore.h"
 
 #include <QLineEdit>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
+const std::string kKey = talvern::settingsKey();
 
 QStringList entries(const QComboBox* box) {
     QStringList list;

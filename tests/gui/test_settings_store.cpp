@@ -18,7 +18,7 @@ using namespace talvern;
 
 namespace {
 
-const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
+const std::string kKey = talvern::settingsKey();
 
 class SettingsStore : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The hive file that stands in for the registry on POSIX.
 #include "HiveRewritesFail.h"
+#include "MachineKey.h"
 #include "RegistrySandbox.h"
 #include "ScratchFolder.h"
 #include "platform/Exceptions.h"
@@ -22,14 +23,6 @@ using namespace talvern;
 
 namespace {
 
-const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
-
-std::unique_ptr<TRegistry> machine() {
-    auto registry = std::make_unique<TRegistry>();
-    registry->setRootKey(RootKey::LocalMachine);
-    return registry;
-}
-
 // The temporary files of saves in the settings file's folder.
 std::vector<std::string> temporariesBeside(const std::string& file) {
     std::vector<std::string> names;
@@ -42,7 +35,7 @@ std::vector<std::string> temporariesBeside(const std::string& file) {
 
 void writeTriple(int com, int baud, int forced) {
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, true));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, true));
     registry->WriteInteger("Com", com);
     registry->WriteInteger("Baud", baud);
     registry->WriteInteger("Forced", forced);
@@ -127,7 +120,7 @@ TEST(Hive, AWindowsExportIsReadAndKeepsItsForm) {
         RegistrySandbox sandbox;
         sandbox.writeHiveText(r.text);
         auto registry = machine();
-        ASSERT_TRUE(registry->OpenKey(kKey, false)) << r.form;
+        ASSERT_TRUE(registry->OpenKey(kSettingsKey, false)) << r.form;
         EXPECT_EQ(registry->ReadInteger("Com"), 2) << r.form;
         registry->WriteInteger("Com", 3);
         registry.reset();
@@ -152,10 +145,10 @@ TEST(Hive, StringsOfAWindowsExportHaveTheirWindowsSize) {
     };
     for (const Row& r : rows) {
         RegistrySandbox sandbox;
-        sandbox.writeHiveText(std::string(r.header) + "\n\n[HKEY_LOCAL_MACHINE" + kKey +
+        sandbox.writeHiveText(std::string(r.header) + "\n\n[HKEY_LOCAL_MACHINE" + kSettingsKey +
                               "]\n\"Com\"=" + r.value + "\n");
         auto registry = machine();
-        ASSERT_TRUE(registry->OpenKey(kKey, false));
+        ASSERT_TRUE(registry->OpenKey(kSettingsKey, false));
         try {
             registry->ReadInteger("Com");
             ADD_FAILURE() << r.header << " " << r.value;
@@ -178,9 +171,9 @@ TEST(Hive, ADamagedHiveIsNeverOverwritten) {
         sandbox.writeHiveText(text);
         testing::internal::CaptureStderr();
         auto registry = machine();
-        EXPECT_FALSE(registry->KeyExists(kKey));
-        EXPECT_FALSE(registry->OpenKey(kKey, true));
-        EXPECT_FALSE(registry->OpenKey(kKey, false));
+        EXPECT_FALSE(registry->KeyExists(kSettingsKey));
+        EXPECT_FALSE(registry->OpenKey(kSettingsKey, true));
+        EXPECT_FALSE(registry->OpenKey(kSettingsKey, false));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(sandbox.hivePath() + ":"), std::string::npos) << said;
         EXPECT_EQ(sandbox.hiveText(), text);
@@ -201,7 +194,7 @@ TEST(Hive, AnObjectsWritesLandTogetherWhenItClosesItsKey) {
     const std::string before = sandbox.hiveText();
 
     auto writer = machine();
-    ASSERT_TRUE(writer->OpenKey(kKey, false));
+    ASSERT_TRUE(writer->OpenKey(kSettingsKey, false));
     writer->WriteInteger("Com", 3);
     writer->WriteInteger("Baud", 2);
     EXPECT_EQ(sandbox.hiveText(), before); // a crash here would leave the old triple
@@ -209,7 +202,7 @@ TEST(Hive, AnObjectsWritesLandTogetherWhenItClosesItsKey) {
     writer.reset();
 
     auto reader = machine();
-    ASSERT_TRUE(reader->OpenKey(kKey, false));
+    ASSERT_TRUE(reader->OpenKey(kSettingsKey, false));
     EXPECT_EQ(reader->ReadInteger("Com"), 3);
     EXPECT_EQ(reader->ReadInteger("Baud"), 2);
     EXPECT_EQ(reader->ReadInteger("Forced"), 1);
@@ -224,7 +217,7 @@ TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
     const std::string before = sandbox.hiveText();
 
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, false));
     registry->WriteInteger("Com", 2);
     registry->WriteInteger("Baud", 1);
     try {
@@ -241,13 +234,13 @@ TEST(Hive, AWriteThatCannotBeFlushedFailsAndKeepsTheHive) {
 // A hive the user may not write is a machine branch the user may not write.
 TEST(Hive, WithoutWriteAccessTheKeyIsAbsentAndCannotBeOpened) {
     RegistrySandbox sandbox;
-    ASSERT_TRUE(machine()->OpenKey(kKey, true));
+    ASSERT_TRUE(machine()->OpenKey(kSettingsKey, true));
     if (!sandbox.denyWriteAccess())
         GTEST_SKIP() << "the right cannot be taken away from this user";
     auto registry = machine();
-    EXPECT_FALSE(registry->KeyExists(kKey));
-    EXPECT_FALSE(registry->OpenKey(kKey, false));
-    EXPECT_FALSE(registry->OpenKey(kKey, true));
+    EXPECT_FALSE(registry->KeyExists(kSettingsKey));
+    EXPECT_FALSE(registry->OpenKey(kSettingsKey, false));
+    EXPECT_FALSE(registry->OpenKey(kSettingsKey, true));
 }
 
 TEST(Hive, LivesWhereTheEnvironmentSays) {
@@ -324,7 +317,7 @@ TEST(Hive, AFileSizeLimitIsAFailedWriteNotAKilledProgram) {
     small.rlim_cur = 1024;
     ::setrlimit(RLIMIT_FSIZE, &small); // SIGXFSZ as it is: by default it kills
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, false));
     registry->WriteInteger("Com", 3);
     EXPECT_THROW(registry->CloseKey(), ERegistryException);
     registry.reset();
@@ -340,7 +333,7 @@ TEST(Hive, ASaveWritesOneTemporaryFileWhenTheKeyCloses) {
     writeTriple(1, 6, 0);
     const std::string before = sandbox.hiveText();
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, false));
     registry->WriteInteger("Com", 2);
     registry->WriteInteger("Baud", 1);
     registry->WriteInteger("Forced", 2);

@@ -1,6 +1,7 @@
 // The settings file under hostile paths, other users, other locales: only a
 // regular file is read or replaced, owners and modes stay, names compare as
 // Windows compares them, and a save changes no byte it did not mean to.
+#include "MachineKey.h"
 #include "RegistrySandbox.h"
 #include "ScratchFolder.h"
 #include "platform/Exceptions.h"
@@ -27,18 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
-
-std::unique_ptr<TRegistry> machine() {
-    auto registry = std::make_unique<TRegistry>();
-    registry->setRootKey(RootKey::LocalMachine);
-    return registry;
-}
-
 // The first start's work: the key, made with its three values.
 bool firstStart() {
     auto registry = machine();
-    if (!registry->OpenKey(kKey, true))
+    if (!registry->OpenKey(kSettingsKey, true))
         return false;
     registry->WriteInteger("Com", 1);
     registry->WriteInteger("Baud", 6);
@@ -50,7 +43,7 @@ bool firstStart() {
 // The dialog's closing: the same values again.
 void saveAgain(int com = 1, int baud = 6, int forced = 0) {
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, false));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, false));
     registry->WriteInteger("Com", com);
     registry->WriteInteger("Baud", baud);
     registry->WriteInteger("Forced", forced);
@@ -102,8 +95,8 @@ TEST(HiveFile, OnlyARegularFileIsReadOrReplaced) {
         }
         const mode_t type = modeOf(path) & S_IFMT;
         auto registry = machine();
-        EXPECT_FALSE(registry->KeyExists(kKey)) << r.what;
-        EXPECT_FALSE(registry->OpenKey(kKey, true)) << r.what;
+        EXPECT_FALSE(registry->KeyExists(kSettingsKey)) << r.what;
+        EXPECT_FALSE(registry->OpenKey(kSettingsKey, true)) << r.what;
         EXPECT_NE(registry->problem().find(path), std::string::npos) << r.what;
         registry.reset();
         EXPECT_EQ(modeOf(path) & S_IFMT, type) << r.what << " was replaced";
@@ -117,7 +110,7 @@ TEST(HiveFile, AFailedFirstSaveSaysWhy) {
     {
         fs::create_directory(path + ".lock"); // a lock file that cannot be opened
         auto registry = machine();
-        EXPECT_FALSE(registry->OpenKey(kKey, true));
+        EXPECT_FALSE(registry->OpenKey(kSettingsKey, true));
         EXPECT_NE(registry->problem().find(path + ".lock"), std::string::npos)
             << registry->problem();
         EXPECT_NE(registry->problem().find(std::strerror(EISDIR)), std::string::npos);
@@ -132,7 +125,7 @@ TEST(HiveFile, AFailedFirstSaveSaysWhy) {
         small.rlim_cur = 1024;
         ::setrlimit(RLIMIT_FSIZE, &small);
         auto registry = machine();
-        const bool opened = registry->OpenKey(kKey, true);
+        const bool opened = registry->OpenKey(kSettingsKey, true);
         const std::string problem = registry->problem();
         registry.reset();
         ::setrlimit(RLIMIT_FSIZE, &old);
@@ -149,7 +142,7 @@ TEST(HiveFile, AFailedFirstSaveSaysWhy) {
 TEST(HiveFile, ACreatedKeyLandsWithItsValues) {
     RegistrySandbox sandbox;
     auto registry = machine();
-    ASSERT_TRUE(registry->OpenKey(kKey, true));
+    ASSERT_TRUE(registry->OpenKey(kSettingsKey, true));
     registry->WriteInteger("Com", 1);
     EXPECT_FALSE(fs::exists(sandbox.hivePath()));
     registry->WriteInteger("Baud", 6);
@@ -174,8 +167,8 @@ TEST(HiveFile, NamesCompareAsWindowsComparesThemInEveryLocale) {
         RegistrySandbox sandbox;
         sandbox.writeHiveText(text);
         auto registry = machine();
-        EXPECT_TRUE(registry->KeyExists(kKey)) << locale;
-        ASSERT_TRUE(registry->OpenKey(kKey, false)) << locale;
+        EXPECT_TRUE(registry->KeyExists(kSettingsKey)) << locale;
+        ASSERT_TRUE(registry->OpenKey(kSettingsKey, false)) << locale;
         EXPECT_EQ(registry->ReadInteger("Com"), 2) << locale;
         EXPECT_EQ(registry->ReadInteger("Forced"), 1) << locale;
         registry.reset();
@@ -285,7 +278,7 @@ TEST(HiveFile, OwnersAndGroupsAreKept) {
             ::umask(002);
             try {
                 auto registry = machine();
-                if (!registry->OpenKey(kKey, true))
+                if (!registry->OpenKey(kSettingsKey, true))
                     return 1;
                 registry->WriteInteger("Com", com);
                 registry->CloseKey();

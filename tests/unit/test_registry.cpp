@@ -1,5 +1,6 @@
 // What the settings store relies on from the registry. The same cases run
 // against every backend: the hive file on POSIX, the real registry on Windows.
+#include "MachineKey.h"
 #include "RegistrySandbox.h"
 #include "platform/Exceptions.h"
 #include "platform/registry/Registry.h"
@@ -15,14 +16,7 @@ namespace {
 
 class Registry : public ::testing::Test {
 protected:
-    std::string key(const std::string& below = "\\software\\talvern\\loader\\Loader_Key") const {
-        return sandbox.key(below);
-    }
-    std::unique_ptr<TRegistry> machine() {
-        auto registry = std::make_unique<TRegistry>();
-        registry->setRootKey(RootKey::LocalMachine);
-        return registry;
-    }
+    std::string key(const std::string& below = kSettingsKey) const { return sandbox.key(below); }
     // The message of the registry exception that reading the value raises.
     std::string readError(const std::string& name) {
         auto registry = machine();

@@ -1,6 +1,7 @@
 // The machine branch as a standard user has it on Windows: readable, not
 // writable. The settings then live in that user's virtual store, and what the
 // machine holds shows through until the user has values of their own.
+#include "MachineKey.h"
 #include "RegistrySandbox.h"
 #include "platform/Exceptions.h"
 #include "platform/registry/Registry.h"
@@ -19,14 +20,7 @@ namespace {
 
 class StandardUser : public ::testing::Test {
 protected:
-    std::string key(const std::string& below = "\\software\\talvern\\loader\\Loader_Key") const {
-        return sandbox.key(below);
-    }
-    static std::unique_ptr<TRegistry> machine() {
-        auto registry = std::make_unique<TRegistry>();
-        registry->setRootKey(RootKey::LocalMachine);
-        return registry;
-    }
+    std::string key(const std::string& below = kSettingsKey) const { return sandbox.key(below); }
     // A value of the user's own copy, read straight from HKEY_CURRENT_USER.
     std::optional<DWORD> userValue(const char* name) const {
         DWORD value = 0, size = sizeof value, type = 0;
