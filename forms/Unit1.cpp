@@ -79,9 +79,9 @@ void TForm1::FormCreate(QObject*) {
 void TForm1::FormShow(QObject*) {
     // The summary line from the indexes the store held at creation, the
     // parameter text from what the parameter dialog's boxes have selected.
-    Form1->Label6->setText(SummaryLine(Form1->ComIndex, Form1->BaudIndex, Form1->ForcedIndex));
-    Form1->Label4->setText(SelectedParameterText());
-    Form1->CopyParamText();
+    Label6->setText(SummaryLine(ComIndex, BaudIndex, ForcedIndex));
+    Label4->setText(SelectedParameterText());
+    CopyParamText();
 }
 
 void TForm1::FormActivate(QObject*) {
@@ -131,8 +131,7 @@ void TForm1::FileListBox1Click(QObject*) {
 
 namespace {
 // The selected entry's bare file name, with the bytes the file system gave it.
-std::string selectedImage() {
-    FileListBox* list = Form1->FileListBox1;
+std::string selectedImage(const FileListBox* list) {
     for (int i = 0; i < list->count(); ++i)
         if (list->isSelected(i))
             return bareFileName(list->entryBytes(i));
@@ -141,7 +140,7 @@ std::string selectedImage() {
 } // namespace
 
 void TForm1::Button1Click(QObject*) {
-    if (selectedImage().empty()) {
+    if (selectedImage(FileListBox1).empty()) {
         messageBox(QStringLiteral("Keine File für den Download ausgewählt !!!"),
                    QStringLiteral("Fehler"), BoxIcon::Information, BoxButtons::Ok);
         return;
@@ -151,7 +150,7 @@ void TForm1::Button1Click(QObject*) {
     if (noticeShown)
         Form3->exec();
 
-    const std::string image = selectedImage();
+    const std::string image = selectedImage(FileListBox1);
     setStatusText(QString::fromStdString(commandText(image, Form1->ParamText)));
     // Drawn now, since nothing is drawn during the wait: the status bar shows
     // what the tool was given, and where the notice stood no leftovers of it

@@ -39,19 +39,19 @@ void TForm2::closeEvent(QCloseEvent* event) {
 }
 
 namespace {
-void loadBoxes(int checkLine) {
-    loadSettings([](int v) { selectChoice(Form2->ComboBox1, v); },
-                 [](int v) { selectChoice(Form2->ComboBox2, v); },
-                 [](int v) { selectChoice(Form2->ComboBox3, v); }, checkLine);
+void loadBoxes(TForm2* form, int checkLine) {
+    loadSettings([form](int v) { selectChoice(form->ComboBox1, v); },
+                 [form](int v) { selectChoice(form->ComboBox2, v); },
+                 [form](int v) { selectChoice(form->ComboBox3, v); }, checkLine);
 }
 } // namespace
 
 void TForm2::FormCreate(QObject*) {
-    loadBoxes(100);
+    loadBoxes(this, 100);
 }
 
 void TForm2::FormShow(QObject*) {
-    loadBoxes(142);
+    loadBoxes(this, 142);
 }
 
 void TForm2::Button1Click(QObject*) {
