@@ -2,6 +2,15 @@
 
 namespace talvern {
 
+void TRegistry::setRootKey(RootKey root) {
+    CloseKey();
+    root_ = root;
+}
+
+RootKey TRegistry::rootKey() const {
+    return root_;
+}
+
 std::string readFailedMessage(const std::string& name) {
     return "Konnte Daten für '" + name + "' nicht holen";
 }

@@ -51,6 +51,7 @@ public:
     struct Impl;
 
 private:
+    RootKey root_ = RootKey::CurrentUser;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -32,7 +32,6 @@ struct Change {
 } // namespace
 
 struct TRegistry::Impl {
-    RootKey root = RootKey::CurrentUser;
     std::string current; // full path of the open key; empty when none is open
     const std::string path = hivefile::location();
     std::string problem; // why the last open failed, for the user
@@ -41,7 +40,7 @@ struct TRegistry::Impl {
     std::vector<Change> changes;
     std::optional<hivefile::Save> save;
 
-    std::string fullPath(const std::string& key) const {
+    std::string fullPath(const std::string& key, RootKey root) const {
         std::string joined;
         if (!key.empty() && key[0] != '\\' && !current.empty())
             joined = current;
@@ -113,17 +112,8 @@ TRegistry::~TRegistry() {
     }
 }
 
-void TRegistry::setRootKey(RootKey root) {
-    CloseKey();
-    impl_->root = root;
-}
-
-RootKey TRegistry::rootKey() const {
-    return impl_->root;
-}
-
 bool TRegistry::KeyExists(const std::string& key) {
-    const std::string full = impl_->fullPath(key);
+    const std::string full = impl_->fullPath(key, root_);
     if (!impl_->writable())
         return false;
     const hive::Hive* hive = impl_->view();
@@ -131,7 +121,7 @@ bool TRegistry::KeyExists(const std::string& key) {
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-    const std::string full = impl_->fullPath(key);
+    const std::string full = impl_->fullPath(key, root_);
     CloseKey();
     impl_->problem.clear();
     if (!impl_->writable())

@@ -79,7 +79,6 @@ enum class Purpose { Look, Open, Create };
 struct TRegistry::Impl {
     ~Impl() { close(); }
 
-    RootKey root = RootKey::CurrentUser;
     HKEY current = nullptr;        // where values are read and written
     std::string currentPath;       // its path below the root, as the caller named it
     HKEY showingThrough = nullptr; // the machine key behind a virtual-store key, read-only
@@ -102,7 +101,7 @@ struct TRegistry::Impl {
 
     // Opens (or creates) the key with full access; on the machine branch,
     // falls back to the user's virtual store as described above.
-    bool open(const std::string& path, Purpose purpose) {
+    bool open(const std::string& path, Purpose purpose, RootKey root) {
         const bool create = purpose == Purpose::Create;
         if (root == RootKey::CurrentUser) {
             HKEY key = create ? createKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS)
@@ -153,25 +152,15 @@ TRegistry::~TRegistry() {
     CloseKey();
 }
 
-void TRegistry::setRootKey(RootKey root) {
-    CloseKey();
-    impl_->root = root;
-}
-
-RootKey TRegistry::rootKey() const {
-    return impl_->root;
-}
-
 bool TRegistry::KeyExists(const std::string& key) {
     // An open with full access that is closed again at once; the key that is
     // open stays as it was.
     Impl probe;
-    probe.root = impl_->root;
-    return probe.open(impl_->resolve(key), Purpose::Look);
+    return probe.open(impl_->resolve(key), Purpose::Look, root_);
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-    return impl_->open(impl_->resolve(key), canCreate ? Purpose::Create : Purpose::Open);
+    return impl_->open(impl_->resolve(key), canCreate ? Purpose::Create : Purpose::Open, root_);
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
