@@ -205,7 +205,10 @@ pick() {
     sleep 1
     xdotool type --delay 20 "$(folder other)${sep}picked.dat"
     xdotool key Return
-    gone "$dialog"
+    gone "$dialog" || return 1
+    # The dialog's window goes a moment before the program has left it: a
+    # click that comes in between is still the dialog's, and is dropped.
+    sleep 1
 }
 check "DOWNLOAD IMAGES picks an image in another folder" pick
 check "Start Download runs the tool there" download
