@@ -28,7 +28,9 @@ bool withRegistry(const std::function<void(TRegistry&)>& work) {
         work(*MyRegistry);
         return true;
     } catch (const ERegistryException& e) {
-        showMessage(QString::fromStdString(e.Message()));
+        // Where the registry knows why (the settings file: which file, and
+        // what the system said), the box says it too.
+        showMessage(withCause(QString::fromStdString(e.Message()), MyRegistry->problem()));
         return false;
     }
 }

@@ -20,9 +20,11 @@ std::string folded(const std::string& name) {
     return registrynames::folded(name);
 }
 
+// Compared after folding: a name may fold to another length ("ı" to "I").
 bool startsWithPath(const std::string& path, const std::string& prefix) {
-    return path.size() > prefix.size() && path[prefix.size()] == '\\' &&
-           registrynames::same(path.substr(0, prefix.size()), prefix);
+    const std::string p = folded(path);
+    const std::string q = folded(prefix);
+    return p.size() > q.size() && p[q.size()] == '\\' && p.compare(0, q.size(), q) == 0;
 }
 
 std::string trimRight(std::string s) {

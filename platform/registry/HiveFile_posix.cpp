@@ -13,6 +13,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace talvern::hivefile {
@@ -35,12 +36,28 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Root, making a file or folder in another user's folder, hands it to that
+// user: root's first start with a user's HOME must not leave the user a
+// folder or file of root's that the user's own start cannot write.
+void giveToFolderOwner(int fd, const std::string& folder) {
+    struct stat st {};
+    if (::geteuid() == 0 && ::stat(folder.c_str(), &st) == 0 && st.st_uid != 0)
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
+}
+
 bool makeFolders(const std::string& folder) {
     if (isFolder(folder))
         return true;
     if (folder == "/" || folder == "." || !makeFolders(folderOf(folder)))
         return false;
-    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+    if (::mkdir(folder.c_str(), 0777) != 0)
+        return errno == EEXIST;
+    const int made = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (made >= 0) {
+        giveToFolderOwner(made, folderOf(folder));
+        ::close(made);
+    }
+    return true;
 }
 
 std::string reasonOf(int error) {
@@ -82,19 +99,116 @@ bool unchangedSince(const Snapshot& read, const std::string& path) {
            sameTime(st.st_ctim, read.changed);
 }
 
-// A temporary file of a writer: "<name>.tmp.<pid>-<six letters or digits>".
-// Answers the writer's pid, or 0 for any other name.
+// The largest pid the kernel hands out.
+long largestPid() {
+    static const long largest = []() {
+        long value = 0;
+        if (FILE* file = std::fopen("/proc/sys/kernel/pid_max", "re")) {
+            if (std::fscanf(file, "%ld", &value) != 1)
+                value = 0;
+            std::fclose(file);
+        }
+        return value > 0 ? value : 4194304L; // the kernel's own limit
+    }();
+    return largest;
+}
+
+bool isAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A temporary file of a writer, exactly as openTemporary() names it:
+// "<name>.tmp.<pid>-<six letters or digits>", the pid in plain decimal and
+// one the kernel can hand out. Answers the writer's pid, or 0 for any other
+// name: another program's file that merely looks alike stays.
 long writerOf(const std::string& entry, const std::string& prefix) {
-    if (entry.compare(0, prefix.size(), prefix) != 0)
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
         return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(entry.c_str() + prefix.size(), &end, 10);
-    if (pid <= 0 || *end != '-' || std::strlen(end + 1) != 6)
+    const std::string rest = entry.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 10 || rest[0] == '0' ||
+        rest.size() != dash + 7)
         return 0;
-    for (const char* c = end + 1; *c; ++c)
-        if (!std::isalnum(static_cast<unsigned char>(*c)))
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
             return 0;
-    return pid;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < rest.size(); ++i)
+        if (!isAsciiAlnum(rest[i]))
+            return 0;
+    return pid <= largestPid() ? pid : 0;
+}
+
+// Whether a writer's temporary file was left by a writer of this user that
+// has died: only such a file is ever removed.
+bool leftByDeadWriter(const std::string& folder, const std::string& entry,
+                      const std::string& prefix) {
+    const long pid = writerOf(entry, prefix);
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        return false;
+    struct stat st {};
+    return ::lstat((folder + "/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+const char* const kAccessAcl = "system.posix_acl_access";
+
+// The file's extended attributes onto its successor: its access ACL (who
+// besides owner and group may read or write it) above all. Where the file has
+// no ACL, the successor gets none either, though the folder's default ACL
+// gave it one: a save never widens or narrows who may use the file. Other
+// attributes that this user may not set (the system's own) are the system's
+// to give. False, with the reason, when the ACL cannot be kept.
+bool keepAttributes(const std::string& from, int to, std::string& why) {
+    std::string names;
+    for (;;) {
+        const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP)
+                return true; // a file system without them
+            why = reasonOf(errno);
+            return false;
+        }
+        names.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) {
+            why = reasonOf(errno);
+            return false;
+        }
+    }
+    bool hasAcl = false;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        ssize_t size = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        if (size >= 0) {
+            value.resize(static_cast<std::size_t>(size));
+            size = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        }
+        const bool acl = name == kAccessAcl;
+        hasAcl = hasAcl || acl;
+        if (size >= 0 &&
+            ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) == 0)
+            continue;
+        if (acl) {
+            why = reasonOf(errno);
+            return false;
+        }
+    }
+    if (!hasAcl && ::fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        why = reasonOf(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -203,19 +317,32 @@ std::optional<Snapshot> read(const std::string& path, std::string& problem) {
     return snapshot;
 }
 
-bool canWrite(const std::string& path) {
+std::string writeProblem(const std::string& path) {
     const std::string target = writeTarget(path);
+    const auto cannot = [&](const std::string& why) {
+        return "Die Einstellungsdatei " + path + " kann nicht geschrieben werden (" + why + ").";
+    };
+    const auto deniedOr = [](int fallback) { return reasonOf(errno != 0 ? errno : fallback); };
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) == 0 &&
-               ::access(folderOf(target).c_str(), W_OK) == 0;
+    errno = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return cannot("sie ist keine gewöhnliche Datei");
+        if (::access(target.c_str(), W_OK) != 0 || ::access(folderOf(target).c_str(), W_OK) != 0)
+            return cannot(deniedOr(EACCES));
+        return {};
+    }
+    if (errno != ENOENT)
+        return cannot(reasonOf(errno)); // a folder above it that cannot be entered
     std::string folder = folderOf(target);
     while (!isFolder(folder)) {
         if (::access(folder.c_str(), F_OK) == 0 || folder == "/" || folder == ".")
-            return false; // something that is not a folder stands in the way
+            return cannot(reasonOf(ENOTDIR)); // something that is no folder stands in the way
+        if (errno != ENOENT)
+            return cannot(reasonOf(errno));
         folder = folderOf(folder);
     }
-    return ::access(folder.c_str(), W_OK) == 0;
+    return ::access(folder.c_str(), W_OK) == 0 ? std::string() : cannot(deniedOr(EACCES));
 }
 
 Save::Save(std::string path) : path_(std::move(path)), target_(writeTarget(path_)) {
@@ -239,6 +366,13 @@ bool Save::openLock(std::string& problem) {
                              " kann nicht angelegt werden (" + reasonOf(errno) + ").");
         return false;
     }
+    // Nothing is made beside what is no settings file (a link to a device).
+    struct stat file {};
+    if (::lstat(target_.c_str(), &file) == 0 && !S_ISREG(file.st_mode)) {
+        problem = sayProblem("Die Einstellungsdatei " + path_ +
+                             " kann nicht geschrieben werden (sie ist keine gewöhnliche Datei).");
+        return false;
+    }
     // Beside the file's real place, so that every writer, by whatever name it
     // reaches the file, takes the same lock. A lock file made by another user
     // with fewer rights locks all the same when it can only be read.
@@ -259,11 +393,13 @@ bool Save::openLock(std::string& problem) {
         return false;
     }
     // The lock file follows the settings file: a group that shares the one
-    // shares the other.
-    struct stat file {};
+    // shares the other. Made by root for a file yet to come, it is the folder
+    // owner's, as the file will be.
     if (st.st_uid == ::geteuid() && ::stat(target_.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
         (void)!::fchown(lock_, ::geteuid() == 0 ? file.st_uid : uid_t(-1), file.st_gid);
         ::fchmod(lock_, file.st_mode & 0666);
+    } else if (st.st_uid == ::geteuid()) {
+        giveToFolderOwner(lock_, folderOf(target_));
     }
     return true;
 }
@@ -333,14 +469,12 @@ bool Save::commit(const Snapshot& read, const hive::Hive& hive,
     };
 
     // What dead writers left; never another program's file, nor a living writer's.
+    const std::string folder = folderOf(target_);
     const std::string prefix = nameOf(target_) + ".tmp.";
-    if (DIR* dir = ::opendir(folderOf(target_).c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const long pid = writerOf(entry->d_name, prefix);
-            if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-                errno == ESRCH)
-                ::unlink((folderOf(target_) + "/" + entry->d_name).c_str());
-        }
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (leftByDeadWriter(folder, entry->d_name, prefix))
+                ::unlink((folder + "/" + entry->d_name).c_str());
         ::closedir(dir);
     }
 
@@ -371,7 +505,12 @@ bool Save::commit(const Snapshot& read, const hive::Hive& hive,
         if (::fchown(temporary_, ::geteuid() == 0 ? file.st_uid : uid_t(-1), file.st_gid) != 0 &&
             ::geteuid() == 0)
             return fail(reasonOf(errno));
+        std::string why;
+        if (!keepAttributes(target_, temporary_, why))
+            return fail(why);
         ::fchmod(temporary_, file.st_mode & 07777);
+    } else {
+        giveToFolderOwner(temporary_, folder);
     }
     // Over the room made by prepare(), then cut to size: a full disk fails here.
     if (::lseek(temporary_, 0, SEEK_SET) != 0 || !writeAll(temporary_, text) ||
@@ -385,10 +524,10 @@ bool Save::commit(const Snapshot& read, const hive::Hive& hive,
     if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0)
         return fail(reasonOf(errno));
     temporaryPath_.clear();
-    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
     }
     ::flock(lock_, LOCK_UN);
     return true;

@@ -42,17 +42,23 @@ struct Snapshot {
 std::optional<Snapshot> read(const std::string& path, std::string& problem);
 
 // Full access: the file can be replaced, or, while it does not exist, the
-// nearest folder there is can be written, so that it can be made.
-bool canWrite(const std::string& path);
+// nearest folder there is can be written, so that it can be made. Empty when
+// so; else why not, in a sentence for the user that names the file.
+std::string writeProblem(const std::string& path);
 
 // One save, under an advisory lock on the file's real place. When the file is
 // still the one read, the hive is written as it is; when another writer saved
 // in between, replay makes the same changes on a fresh read (false: they no
 // longer apply). The hive goes whole into a temporary file of this writer's
-// own beside the file, with the file's owner, group and mode where the
-// writer may keep them (new files: 0666 less the umask), is flushed, and is
-// renamed over the file; the folder is flushed. Nothing but a regular file is
-// ever replaced. False, with problem, when anything of it fails: the file is
+// own beside the file, with the file's owner, group, mode, ACL and other
+// extended attributes where the writer may keep them (new files: 0666 less
+// the umask; made by root in another user's folder, that user's, like the
+// folders made for it), is flushed, and is renamed over the file; the folder
+// is flushed. Nothing but a regular file is ever replaced, and nothing is
+// made beside anything else. Being replaced, the file leaves a hard link to
+// it with the old text. Of the temporary files beside it, only those that
+// dead writers of this user left, named exactly as this class names them,
+// are removed. False, with problem, when anything of it fails: the file is
 // then as it was.
 class Save {
 public:

@@ -58,17 +58,25 @@ struct TRegistry::Impl {
         return joined;
     }
 
+    // A file that could not be read is not read again by the same object:
+    // once is enough to learn why, and to say it.
+    std::optional<std::string> readFailure;
+
     hive::Hive* view() {
-        if (!read)
-            read = hivefile::read(path, problem);
+        if (!read && !readFailure) {
+            std::string why;
+            read = hivefile::read(path, why);
+            if (!read)
+                readFailure = why;
+        }
+        if (readFailure)
+            problem = *readFailure;
         return read ? &read->hive : nullptr;
     }
 
     bool writable() {
-        if (hivefile::canWrite(path))
-            return true;
-        problem = "Die Einstellungsdatei " + path + " kann nicht geschrieben werden.";
-        return false;
+        problem = hivefile::writeProblem(path);
+        return problem.empty();
     }
 
     static bool apply(hive::Hive& hive, const Change& change) {

@@ -39,9 +39,11 @@ QString fatalCheckText(const char* expression, const char* unit, int line,
     QString text = QStringLiteral("Assertion failed: %1, file %2, line %3")
                        .arg(QString::fromUtf8(expression), QString::fromUtf8(unit))
                        .arg(line);
-    if (!cause.empty())
-        text += QStringLiteral("\n\n") + QString::fromStdString(cause);
-    return text;
+    return withCause(text, cause);
+}
+
+QString withCause(const QString& text, const std::string& cause) {
+    return cause.empty() ? text : text + QStringLiteral("\n\n") + QString::fromStdString(cause);
 }
 
 void fatalCheck(bool condition, const char* expression, const char* unit, int line,

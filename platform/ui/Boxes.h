@@ -44,6 +44,10 @@ void fatalCheck(bool condition, const char* expression, const char* unit, int li
 QString fatalCheckText(const char* expression, const char* unit, int line,
                        const std::string& cause = {});
 
+// A report's text followed by what is known of its cause, as a paragraph of
+// its own; the text alone where nothing more is known.
+QString withCause(const QString& text, const std::string& cause);
+
 // Runs a handler so that no exception escapes it into the event loop: what it
 // throws is shown in the standard exception box and the program goes on.
 template <class Handler> void guarded(Handler&& handler) {

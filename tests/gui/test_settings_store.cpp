@@ -134,7 +134,12 @@ TEST_F(SettingsStore, AFailedSaveIsShownAndReported) {
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(watcher.boxes().size(), 1u);
-    EXPECT_EQ(watcher.boxes()[0].text, QString::fromUtf8("Konnte Daten für 'Com' nicht setzen"));
+    // The registry's message, and then which file and why.
+    EXPECT_EQ(watcher.boxes()[0].text,
+              QString::fromUtf8("Konnte Daten für 'Com' nicht setzen\n\nDie Einstellungsdatei ") +
+                  QString::fromStdString(registry.hivePath()) +
+                  QString::fromUtf8(" kann nicht geschrieben werden (%1).")
+                      .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(registry.hiveText(), before);
 }
 

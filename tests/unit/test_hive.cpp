@@ -344,4 +344,23 @@ TEST(Hive, ASaveWritesOneTemporaryFileWhenTheKeyCloses) {
     EXPECT_NE(sandbox.hiveText().find("\"Forced\"=dword:00000002"), std::string::npos);
 }
 
+// A key's parents are found by any spelling that Windows takes as theirs,
+// also where a name folds to another length: the dotless "ı" (two bytes)
+// folds to "I" (one).
+TEST(Hive, AKeysParentsAreFoundHoweverTheyAreSpelt) {
+    hive::ParseError error;
+    const std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xc4\xb1x\\sub]\n";
+    const auto parsed = hive::parse(text, error);
+    ASSERT_TRUE(parsed) << error.what;
+    for (const char* path :
+         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Ix\\SUB", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ix",
+          "HKEY_LOCAL_MACHINE\\software\\\xc4\xb1x", "hkey_local_machine\\SOFTWARE"}) {
+        EXPECT_TRUE(parsed->contains(path)) << path;
+        hive::Hive copy = *parsed;
+        copy.remove(path);
+        EXPECT_TRUE(copy.keys.empty()) << path;
+    }
+    EXPECT_FALSE(parsed->contains("HKEY_LOCAL_MACHINE\\SOFTWARE\\I"));
+}
+
 } // namespace
