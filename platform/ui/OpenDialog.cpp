@@ -36,6 +36,8 @@ public:
 
 bool OpenDialog::Execute() {
     QFileDialog dialog(parent_);
+    // The filter is read by its description alone, as Windows shows it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(filter_);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,5 +1,6 @@
 #include "WindowSetFixture.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -184,6 +185,10 @@ ModalWatcher::Answer choose(const QString& path) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->nameFilters(), QStringList{"Talvern Download File (*.dat)"});
+        // What the user reads: the filter's description alone.
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->currentText(), "Talvern Download File");
         auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(typed, nullptr);
         typed->setText(path);
