@@ -7,9 +7,9 @@
 // Nothing else passes through the terminal: some terminals parse their
 // command line again as a shell would, or change bytes that are not UTF-8.
 // The helper connects to the program's socket and fetches the program to
-// run, its words, its folder, the runner's status file and the window's
-// title there (platform/process/ToolReport.h has the conversation). Without that
-// connection it runs nothing: the program has then given up on this terminal.
+// run, its words, its folder and the window's title there (platform/process/ToolReport.h has the
+// conversation). Without that connection it runs nothing: the program has then given up on this
+// terminal.
 //
 // The tool runs as the terminal's foreground process group, so that the keys
 // typed into the window (ESC) reach it. Its process is made first and held
@@ -22,7 +22,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,17 +39,10 @@ void handOnHangup(int) {
         ::kill(-toolGroup, SIGHUP);
 }
 
-std::string firstLineOf(const std::string& path) {
-    std::ifstream in(path);
-    std::string text;
-    std::getline(in, text);
-    return text;
-}
-
 void setTitle(const std::string& title) {
     if (!::isatty(STDOUT_FILENO))
         return;
-    const std::string osc = "\033]0;" + title + "\007";
+    const std::string osc = toolreport::titleSequence(title);
     (void)!::write(STDOUT_FILENO, osc.data(), osc.size());
 }
 
@@ -134,10 +126,7 @@ int main(int argc, char** argv) {
     }
     if (!watched)
         return 2;
-    toolreport::End end = failed ? startError(execError) : toolreport::endOfWaitStatus(status);
-    if (!failed && end.kind == toolreport::End::Kind::Exit && !request->statusFile.empty()) {
-        end.kind = toolreport::End::Kind::Windows;
-        end.statusLine = firstLineOf(request->statusFile);
-    }
+    const toolreport::End end =
+        failed ? startError(execError) : toolreport::endOfWaitStatus(status);
     return sendEnd(report, end) ? 0 : 2;
 }

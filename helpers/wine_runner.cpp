@@ -3,14 +3,20 @@
 // time-out), and keeps its whole 32-bit exit code, which Wine would cut to 8
 // bits on its way out to Linux:
 //
-//     talvern-wine-runner.exe <status file> <image> <parameter text>
+//     talvern-wine-runner.exe <run folder> <image> <parameter text>
 //
-// The status file (a Linux path) receives the status line of
-// platform/process/ToolReport.h. The runner ends with the same code. It shares its
-// console window with the tool: closing that window ends the tool (exit code
-// 0xC000013A, as on Windows). The runner then waits a little for the tool's
-// own end to be written down; where the tool has not ended by then, it writes
-// the console's closing itself, so that no closed window passes for success.
+// The run folder (a Linux path, the program's own) holds what the program
+// and the runner share (platform/process/ToolReport.h): the status file,
+// which receives the tool's end; the FIFO "alive", which the runner holds
+// open and the tool inherits, so that the program waits for the tool itself
+// whatever dies between them; and the FIFO "go", the program's leave to start
+// the tool, without which the runner starts nothing.
+//
+// The runner ends with the tool's code. It shares its console window with the
+// tool: closing that window ends the tool (exit code 0xC000013A, as on
+// Windows). The runner then waits a little for the tool's own end to be
+// written down; where the tool has not ended by then, it writes the console's
+// closing itself, so that no closed window passes for success.
 #include "platform/process/ToolProcess.h"
 #include "platform/process/ToolReport.h"
 #include "platform/text/WideText_win32.h"
@@ -24,11 +30,11 @@ namespace {
 
 // Wine's own way from a Linux path to a Windows one; the path as it is where
 // that is missing (not under Wine).
-std::wstring windowsPath(const char* linuxPath) {
+std::wstring windowsPath(const std::string& linuxPath) {
     using Convert = wchar_t* (*)(const char*);
     const auto convert = reinterpret_cast<Convert>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
-    if (wchar_t* path = convert ? convert(linuxPath) : nullptr) {
+    if (wchar_t* path = convert ? convert(linuxPath.c_str()) : nullptr) {
         std::wstring result(path);
         HeapFree(GetProcessHeap(), 0, path);
         return result;
@@ -61,16 +67,42 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
+// Opens the watch's end that the tool inherits, then takes the leave to start
+// it. False: the program no longer watches, and nothing may start.
+bool watchedByTheProgram(const std::string& folder) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // Held until the runner ends; the tool's copy until the tool ends.
+    const HANDLE alive =
+        CreateFileW(windowsPath(folder + "/" + talvern::toolreport::kRunnerAlive).c_str(),
+                    GENERIC_WRITE, share, &inherited, OPEN_EXISTING, 0, nullptr);
+    if (alive == INVALID_HANDLE_VALUE)
+        return false;
+    const HANDLE go =
+        CreateFileW(windowsPath(folder + "/" + talvern::toolreport::kRunnerGo).c_str(),
+                    GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (go == INVALID_HANDLE_VALUE)
+        return false;
+    char leave = 0;
+    DWORD read = 0;
+    const bool given = ReadFile(go, &leave, 1, &read, nullptr) && read == 1;
+    CloseHandle(go);
+    return given;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: talvern-wine-runner.exe <status file> <image> <parameters>\n");
+        std::fprintf(stderr, "usage: talvern-wine-runner.exe <run folder> <image> <parameters>\n");
         return -1;
     }
-    statusPath = windowsPath(talvern::utf8(argv[1]).c_str());
+    const std::string folder = talvern::utf8(argv[1]);
+    statusPath = windowsPath(folder + "/" + talvern::toolreport::kRunnerStatus);
     const std::string image = talvern::utf8(argv[2]);
     const std::string parameters = talvern::utf8(argv[3]);
+    if (!watchedByTheProgram(folder))
+        return -1;
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
     SetConsoleTitleW(
         talvern::wide(talvern::toolreport::safeTitle("dl_kx_pc.exe " + image)).c_str());

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -52,6 +53,10 @@ int waitFor(pid_t pid) {
         if (errno != EINTR)
             return -1;
     return status;
+}
+
+void awaitInTheBackground(pid_t pid) {
+    std::thread([pid]() { waitFor(pid); }).detach();
 }
 
 void retire(pid_t pid) {

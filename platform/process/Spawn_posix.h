@@ -14,6 +14,10 @@ pid_t alone(const std::string& program, std::vector<std::string> words, bool qui
 // The wait status of an ended child, or -1 when it cannot be awaited.
 int waitFor(pid_t pid);
 
+// Awaits a child that may run on for long on a thread of its own, which
+// reaps it as it ends and touches nothing else.
+void awaitInTheBackground(pid_t pid);
+
 // Whether a child ended within this time; it is awaited if it did.
 bool endedWithin(pid_t pid, int milliseconds);
 

@@ -3,6 +3,7 @@
 #include "platform/process/LocalSocket_posix.h"
 #include "platform/process/Spawn_posix.h"
 #include "platform/process/ToolCommand_posix.h"
+#include "platform/process/ToolProcess.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,9 +23,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 milliseconds callDeadline{10000};
-
-// Launchers whose window was still open when their run ended.
-std::vector<pid_t> openLaunchers;
 
 std::string realPath(const std::string& path) {
     char resolved[PATH_MAX];
@@ -139,11 +137,12 @@ std::optional<std::int32_t> talk(int connection, const toolreport::Request& requ
     return result;
 }
 
-// A launcher whose helper has ended usually ends with it; one that keeps its
-// window open is awaited at a later run.
+// A launcher whose helper has ended may keep its window open (a held xterm,
+// a close prompt cancelled): the result does not wait for it, and it is
+// awaited as it ends, never left a zombie.
 void settle(const Launch& launch) {
-    if (launch.running && !spawn::endedWithin(launch.launcher, 2000))
-        openLaunchers.push_back(launch.launcher);
+    if (launch.running)
+        spawn::awaitInTheBackground(launch.launcher);
 }
 
 } // namespace
@@ -167,7 +166,9 @@ std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
                                 const toolreport::Request& request,
                                 const std::string& privateFolder, std::string& errorText) {
     const std::string helper = toolcommand::helper("talvern-tool-console");
-    const std::string console = privateFolder + "/console";
+    // Named as the tool: a terminal that names its window after the program
+    // it was given (konsole: "<folder> : <program>") shows the tool's name.
+    const std::string console = privateFolder + "/" + kToolName;
     if (privateFolder.empty() || helper.empty() || ::symlink(helper.c_str(), console.c_str()) != 0)
         return std::nullopt;
     int attempt = 0;
@@ -190,14 +191,6 @@ std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
 
 void setCallDeadline(milliseconds deadline) {
     callDeadline = deadline;
-}
-
-void reapLaunchers() {
-    std::vector<pid_t> stillOpen;
-    for (pid_t pid : openLaunchers)
-        if (::waitpid(pid, nullptr, WNOHANG) == 0)
-            stillOpen.push_back(pid);
-    openLaunchers.swap(stillOpen);
 }
 
 } // namespace talvern::terminalrun

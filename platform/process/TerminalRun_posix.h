@@ -36,7 +36,4 @@ std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
 // unless set. Tests shorten it.
 void setCallDeadline(std::chrono::milliseconds deadline);
 
-// Awaits the launchers of earlier runs whose windows have closed since.
-void reapLaunchers();
-
 } // namespace talvern::terminalrun

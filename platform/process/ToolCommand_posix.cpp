@@ -69,8 +69,8 @@ Command commandFor(const std::string& tool, const std::string& image,
         const std::string wine = onPath(window ? "wineconsole" : "wine");
         const std::string runner = helper("talvern-wine-runner.exe");
         if (!wine.empty() && !runner.empty() && !privateFolder.path().empty()) {
-            const std::string status = privateFolder.path() + "/status";
-            return {wine, {"wine", runner, status, image, parameterText}, status, window};
+            const std::string& folder = privateFolder.path();
+            return {wine, {"wine", runner, folder, image, parameterText}, folder, window};
         }
         if (!wine.empty()) {
             words.insert(words.begin(), {"wine", tool});

@@ -7,6 +7,7 @@
 #include "platform/process/ToolProcess.h"
 
 #include "platform/process/PrivateFolder_posix.h"
+#include "platform/process/RunnerWatch_posix.h"
 #include "platform/process/Spawn_posix.h"
 #include "platform/process/TerminalRun_posix.h"
 #include "platform/process/ToolCommand_posix.h"
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,13 +25,6 @@ namespace {
 std::string currentFolder() {
     std::string folder(4096, '\0');
     return ::getcwd(folder.data(), folder.size()) ? folder.c_str() : ".";
-}
-
-std::string firstLineOf(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 std::int32_t runAlone(const toolcommand::Command& command, std::string& errorText) {
@@ -46,24 +39,31 @@ std::int32_t runAlone(const toolcommand::Command& command, std::string& errorTex
         errorText = toolreport::startErrorText(0);
         return -1;
     }
-    toolreport::End end = toolreport::endOfWaitStatus(status);
-    if (end.kind == toolreport::End::Kind::Exit && !command.statusFile.empty()) {
-        // Wine ended well, but our runner may not have had its say: its console
-        // window was closed. Where Wine itself failed, its own code stands.
-        const std::string line = firstLineOf(command.statusFile);
-        if (!line.empty() || end.value == 0) {
-            end.kind = toolreport::End::Kind::Windows;
-            end.statusLine = line;
-        }
+    return toolreport::resultOf(toolreport::endOfWaitStatus(status), errorText);
+}
+
+std::int32_t runInTerminalOrAlone(const toolcommand::Command& command, const std::string& image,
+                                  const std::string& privateFolder, std::string& errorText) {
+    if (!command.windowOfItsOwn && toolcommand::haveDisplay()) {
+        const toolreport::Request request{
+            command.program, command.words, currentFolder(),
+            toolreport::safeTitle(std::string(kToolName) + " " + image)};
+        if (const auto result =
+                terminalrun::run(terminalrun::terminals(), request, privateFolder, errorText))
+            return *result;
+        // The technician would wait for a window that never comes.
+        std::fprintf(stderr,
+                     "%s: kein Terminal ließ sich öffnen (x-terminal-emulator, xterm); "
+                     "das Programm läuft ohne Fenster\n",
+                     kToolName);
     }
-    return toolreport::resultOf(end, errorText);
+    return runAlone(command, errorText);
 }
 
 } // namespace
 
 std::int32_t runTool(const std::string& image, const std::string& parameterText,
                      std::string& errorText) {
-    terminalrun::reapLaunchers();
     // The current folder only: "./" keeps the start from searching anywhere else.
     const std::string tool = std::string("./") + kToolName;
     struct stat st {};
@@ -74,20 +74,17 @@ std::int32_t runTool(const std::string& image, const std::string& parameterText,
     PrivateFolder folder; // made only where a terminal or a Windows tool needs it
     const toolcommand::Command command =
         toolcommand::commandFor(tool, image, parameterText, folder);
-    if (!command.windowOfItsOwn && toolcommand::haveDisplay()) {
-        const toolreport::Request request{
-            command.program, command.words, currentFolder(), command.statusFile,
-            toolreport::safeTitle(std::string(kToolName) + " " + image)};
-        if (const auto result =
-                terminalrun::run(terminalrun::terminals(), request, folder.path(), errorText))
-            return *result;
-        // The technician would wait for a window that never comes.
-        std::fprintf(stderr,
-                     "%s: kein Terminal ließ sich öffnen (x-terminal-emulator, xterm); "
-                     "das Programm läuft ohne Fenster\n",
-                     kToolName);
+    if (command.runFolder.empty())
+        return runInTerminalOrAlone(command, image, folder.path(), errorText);
+    // A Windows tool: its run ends with the tool itself, not with whichever
+    // of Wine's processes before it ends first.
+    RunnerWatch watch(command.runFolder);
+    if (watch.error() != 0) {
+        errorText = toolreport::startErrorText(watch.error());
+        return -1;
     }
-    return runAlone(command, errorText);
+    const std::int32_t result = runInTerminalOrAlone(command, image, folder.path(), errorText);
+    return watch.settle(result, errorText);
 }
 
 } // namespace talvern

@@ -47,7 +47,6 @@ std::string encodeRequest(const Request& request) {
     std::string out;
     putField(out, request.program);
     putField(out, request.folder);
-    putField(out, request.statusFile);
     putField(out, request.title);
     for (const std::string& word : request.words)
         putField(out, word);
@@ -56,14 +55,13 @@ std::string encodeRequest(const Request& request) {
 
 std::optional<Request> decodeRequest(const std::string& payload) {
     const auto fields = fieldsOf(payload);
-    if (!fields || fields->size() < 5 || (*fields)[0].empty())
+    if (!fields || fields->size() < 4 || (*fields)[0].empty())
         return std::nullopt;
     Request request;
     request.program = (*fields)[0];
     request.folder = (*fields)[1];
-    request.statusFile = (*fields)[2];
-    request.title = (*fields)[3];
-    request.words.assign(fields->begin() + 4, fields->end());
+    request.title = (*fields)[2];
+    request.words.assign(fields->begin() + 3, fields->end());
     return request;
 }
 
@@ -75,8 +73,6 @@ std::string endLine(const End& end) {
         return "signal " + std::to_string(end.value) + "\n";
     case End::Kind::StartError:
         return "error " + std::to_string(end.value) + "\n";
-    case End::Kind::Windows:
-        return "windows " + end.statusLine + "\n";
     }
     return {};
 }
@@ -89,11 +85,6 @@ std::optional<End> parseEndLine(const std::string& line) {
     const std::string kind = text.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
     End end;
-    if (kind == "windows") {
-        end.kind = End::Kind::Windows;
-        end.statusLine = rest;
-        return end;
-    }
     if (!parseInteger(rest, end.value))
         return std::nullopt;
     if (kind == "exit")
@@ -116,8 +107,6 @@ std::int32_t resultOf(const End& end, std::string& errorText) {
     case End::Kind::StartError:
         errorText = startErrorText(static_cast<int>(end.value));
         return -1;
-    case End::Kind::Windows:
-        return resultOfStatusLine(end.statusLine, errorText);
     }
     return -1;
 }
@@ -130,12 +119,10 @@ std::int32_t resultOfStatusLine(const std::string& line, std::string& errorText)
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    if (text.empty())
-        return kConsoleClosed;
     const std::size_t blank = text.find(' ');
     std::int64_t code = 0;
     if (!parseInteger(text.substr(0, blank), code))
-        return kConsoleClosed;
+        return kEndNotKnown;
     const auto result = static_cast<std::int32_t>(code);
     if (result == -1) {
         errorText = blank == std::string::npos ? std::string() : text.substr(blank + 1);
@@ -178,6 +165,17 @@ std::string safeTitle(const std::string& text) {
         i += length;
     }
     return out;
+}
+
+std::string titleSequence(const std::string& safeTitle) {
+    std::string title;
+    for (char c : safeTitle) {
+        if (c == ';')
+            title += "\xCD\xBE"; // U+037E
+        else
+            title += c;
+    }
+    return "\033]0;" + title + "\007";
 }
 
 } // namespace talvern::toolreport

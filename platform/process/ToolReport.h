@@ -19,12 +19,19 @@
 //   helper  -> program  "pid <n>\n" as soon as the tool's process exists
 //   program -> helper   "ok\n": the program watches that process now, and the
 //                       helper may let it run
-//   helper  -> program  one end line: "exit <code>", "signal <n>",
-//                       "error <errno>" or "windows <status line>"
+//   helper  -> program  one end line: "exit <code>", "signal <n>" or
+//                       "error <errno>"
 //
-// The Windows-side runner (talvern-wine-runner.exe) leaves a status line in
-// a file: "<exit code>", or "-1 <error text>" when it could not start the tool.
+// The Windows-side runner (talvern-wine-runner.exe) works in a folder of the
+// program's: it leaves a status line in the file "status" there, "<exit
+// code>", or "-1 <error text>" when it could not start the tool; and it holds
+// the FIFO "alive" open and takes its leave to start from the FIFO "go"
+// (platform/process/RunnerWatch_posix.h).
 namespace talvern::toolreport {
+
+constexpr const char* kRunnerStatus = "status";
+constexpr const char* kRunnerAlive = "alive";
+constexpr const char* kRunnerGo = "go";
 
 // Windows' exit code for a process whose console window was closed
 // (STATUS_CONTROL_C_EXIT).
@@ -38,7 +45,6 @@ struct Request {
     std::string program;            // the file to run
     std::vector<std::string> words; // its words, its own name first
     std::string folder;             // where it runs
-    std::string statusFile;         // where the Windows-side runner writes; may be empty
     std::string title;              // the window's title, already made safe
 };
 
@@ -48,10 +54,9 @@ std::optional<Request> decodeRequest(const std::string& payload);
 
 // How the tool ended, as the helper saw it.
 struct End {
-    enum class Kind { Exit, Signal, StartError, Windows };
+    enum class Kind { Exit, Signal, StartError };
     Kind kind = Kind::Exit;
     std::int64_t value = 0; // exit code, signal number or errno
-    std::string statusLine; // Windows: what the runner left, maybe empty
 };
 
 std::string endLine(const End& end); // with its line end
@@ -63,8 +68,8 @@ std::int32_t resultOf(const End& end, std::string& errorText);
 
 // The runner's status file.
 std::string statusLine(std::int32_t code, const std::string& errorText);
-// An empty line (the runner never got to write it) is the Windows answer for
-// a runner whose console window was closed under it.
+// kEndNotKnown for a line that no runner wrote: empty (the runner ended
+// before it could say how the tool ended) or garbled.
 std::int32_t resultOfStatusLine(const std::string& line, std::string& errorText);
 
 // The error text of a failed start, as the download run reports it.
@@ -74,5 +79,10 @@ const char* startErrorText(int error);
 // broken sequence becomes U+FFFD) with every control character, C0, DEL and
 // C1 alike, replaced by U+FFFD.
 std::string safeTitle(const std::string& text);
+
+// The escape sequence that sets a terminal window's title to a safe title.
+// Its ";" are written as the Greek question mark, which looks the same: some
+// terminals (st) end the title at the first ";", as a field of the sequence.
+std::string titleSequence(const std::string& safeTitle);
 
 } // namespace talvern::toolreport

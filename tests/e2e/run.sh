@@ -336,6 +336,39 @@ if [ "$platform" = linux ] && command -v xterm >/dev/null; then
         check "... which is no success" test -z "$(xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null)"
         check "... and the tool did not come to its end" test ! -e "$work/record.done"
         shot "$main" main-window-after-the-console-closed
+        click "$main" 421 268
+        check "Exit ends the program with exit code 0" finish 0
+
+        # Wine's processes between the program and the tool may die while the
+        # tool runs on: the run still ends only with the tool, and no second
+        # tool can start meanwhile on the same serial port.
+        ( cd "$work/console" && FAKE_TOOL_SLEEP_MS=6000 FAKE_TOOL_RUNS="$work/runs" launch ) &
+        pid=$!
+        main=$(window "Talvern Software Download")
+        power_notice_passes
+        click "$main" 300 56
+        for victim in "the console's process (wineconsole.exe)" "the program's own child"; do
+            rm -f "$work/record" "$work/record.done" "$work/runs"
+            click "$main" 65 207
+            notice=$(window Hinweis) && click "$notice" 149 76
+            console=$(window "dl_kx_pc.exe update.dat")
+            for _ in $(seq 100); do [ -s "$work/runs" ] && break; sleep 0.1; done
+            case $victim in
+            *wineconsole*) pkill -KILL -f '^C:.windows.system32.wineconsole\.exe ' ;;
+            *) pkill -KILL -P "$pid" ;;
+            esac
+            sleep 1
+            click "$main" 65 207
+            click "$main" 65 207
+            box=$(window Hinweis "$notice")
+            check "with $victim killed, the run ends with the tool" test -e "$work/record.done"
+            check "... which alone ran" test "$(wc -l <"$work/runs")" = 1
+            check "... and its exit code 0 brings the success box" test -n "$box"
+            dismiss "$box"
+            gone "$box"
+            sleep 1
+            check "... after which no tool runs" test "$(wc -l <"$work/runs")" = 1
+        done
         /usr/lib/wine/wineserver -k 2>/dev/null
     fi
     click "$main" 421 268

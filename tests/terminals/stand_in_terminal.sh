@@ -4,7 +4,8 @@
 #
 #     stand_in_terminal.sh <kind> <log> [-T title] -e <command> [<word>...]
 #
-# Each appends its kind to <log> when it runs the command. Kinds:
+# Each appends its kind to <log> when it runs the command, and the command's
+# name to <log>.names (konsole names its window "<folder> : <name>"). Kinds:
 #   faithful      runs the words after -e as they are (xterm)
 #   reparsing     joins the words after -e and parses them again as a shell
 #                 would (tilix)
@@ -15,6 +16,10 @@
 #   late          exits 0 at once, runs the command 3 s later (unlogged)
 #   kills-helper  runs the command, then closes the window 1 s later as
 #                 konsole does: the process in it is killed outright
+#   stays-open    runs the command, and keeps its window open after it until
+#                 <log>.close appears (a held xterm; konsole, tilix, qterminal,
+#                 sakura or kitty with their close prompt cancelled); then
+#                 leaves <log>.closed
 kind=$1 log=$2
 shift 2
 for word; do
@@ -22,6 +27,7 @@ for word; do
 done
 while [ $# -gt 0 ] && [ "$1" != -e ]; do shift; done
 [ "$1" = -e ] && shift
+basename "$1" >>"$log.names"
 case $kind in
 faithful | refuses-T) echo "$kind" >>"$log"; exec "$@" ;;
 reparsing) echo "$kind" >>"$log"; exec sh -c "$*" ;;
@@ -29,6 +35,12 @@ ignores-e) exec sleep 60 ;;
 returns) exit 0 ;;
 fails) exit 1 ;;
 late) (sleep 3; exec "$@") >/dev/null 2>&1 & exit 0 ;;
+stays-open)
+    echo "$kind" >>"$log"
+    "$@"
+    while [ ! -e "$log.close" ]; do sleep 0.1; done
+    : >"$log.closed"
+    exit 0 ;;
 kills-helper)
     echo "$kind" >>"$log"
     "$@" &

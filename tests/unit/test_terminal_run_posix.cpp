@@ -107,7 +107,12 @@ TEST_F(TerminalRun, EveryTerminalHandsTheToolTheExactWords) {
         const auto ran = terminalsThatRan();
         EXPECT_EQ(ran.size(), std::size(images));
         EXPECT_EQ(ran.back(), kind);
+        // What a terminal that names its window after its program shows.
+        std::ifstream names(log + ".names");
+        for (std::string name; std::getline(names, name);)
+            EXPECT_EQ(name, "dl_kx_pc.exe") << kind;
         std::filesystem::remove(log);
+        std::filesystem::remove(log + ".names");
     }
 }
 
@@ -162,6 +167,24 @@ TEST_F(TerminalRun, AClosedWindowEndsTheRunOnlyWhenTheToolHasEnded) {
     EXPECT_TRUE(tool.ended());
     EXPECT_GE(Clock::now() - started, 3000ms);
     EXPECT_EQ(terminalsThatRan(), (std::vector<std::string>{"kills-helper"}));
+}
+
+// A window that stays open after the tool has ended neither holds the
+// result back nor stays a zombie once the technician closes it.
+TEST_F(TerminalRun, AWindowThatStaysOpenHoldsNothingBack) {
+    terminal("x-terminal-emulator", "stays-open");
+    tool.exitWith(4);
+    const auto started = Clock::now();
+    EXPECT_EQ(run(), 4) << error;
+    EXPECT_LT(Clock::now() - started, 1500ms) << "the result waited for the window";
+    EXPECT_FALSE(std::filesystem::exists(log + ".closed"));
+    std::ofstream(log + ".close").flush(); // the technician closes the window
+    bool reaped = false;
+    for (int i = 0; i < 50 && !reaped; ++i) {
+        std::this_thread::sleep_for(100ms);
+        reaped = std::filesystem::exists(log + ".closed") && zombies() == 0;
+    }
+    EXPECT_TRUE(reaped) << "the closed window's launcher stays a zombie";
 }
 
 TEST_F(TerminalRun, TheToolsEndComesBackThroughTheWindow) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <unistd.h>
 
 // A tool that a signal ends answers a negative number that is never -1, so
@@ -61,5 +64,42 @@ TEST(ToolProcessPosix, AWindowsToolRunsThroughWineWithItsWholeExitCode) {
         EXPECT_EQ(talvern::runTool("Übung 1.dat", "4 7 3", error), code);
     }
     EXPECT_EQ(tool.words(), (std::vector<std::string>{"Übung 1.dat", "4", "7", "3"}));
+#endif
+}
+
+// The children of this process, as the kernel lists them.
+std::vector<pid_t> childrenOfThisProcess() {
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    for (pid_t pid = 0; list >> pid;)
+        children.push_back(pid);
+    return children;
+}
+
+// Under Wine the tool runs far from the program, its own process: whatever
+// dies between them, here the runner, the run ends only with the tool, and
+// says that how it ended is not known.
+TEST(ToolProcessPosix, AWindowsToolsRunEndsWithTheToolWhateverDiesBeforeIt) {
+#ifndef FAKE_TOOL_WINDOWS
+    GTEST_SKIP() << "no MinGW-w64 at build time";
+#else
+    if (std::system("command -v wine >/dev/null") != 0)
+        GTEST_SKIP() << "no Wine";
+    FakeTool tool;
+    ScratchFolder folder;
+    std::filesystem::copy_file(FAKE_TOOL_WINDOWS, folder.path() + "/dl_kx_pc.exe");
+    tool.exitWith(0);
+    tool.takeMilliseconds(3000);
+    std::thread killer([&]() {
+        for (int i = 0; i < 600 && !tool.ran(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (pid_t child : childrenOfThisProcess())
+            ::kill(child, SIGKILL); // the program's only child: the runner
+    });
+    std::string error;
+    const auto result = talvern::runTool("update.dat", "2 7 0", error);
+    killer.join();
+    EXPECT_TRUE(tool.ended()) << "the run ended before the tool";
+    EXPECT_EQ(result, -128);
 #endif
 }

@@ -10,16 +10,14 @@ namespace {
 
 TEST(ToolReport, ARequestArrivesByteForByte) {
     const Request requests[] = {
-        {"./dl_kx_pc.exe", {"dl_kx_pc.exe", "update.dat", "2", "7", "0"}, "/work", "", "t"},
+        {"./dl_kx_pc.exe", {"dl_kx_pc.exe", "update.dat", "2", "7", "0"}, "/work", "t"},
         {"/usr/bin/wine",
          {"wine", "runner.exe", "/tmp/s", "a\\b.dat", "2 7 0"},
          "/home/x y",
-         "/tmp/s",
          "dl_kx_pc.exe a\\b.dat"},
         {"./dl_kx_pc.exe",
          {"dl_kx_pc.exe", "new\nline\t'\"$(x)`;.dat", "\xff\xfe.dat", "", "-e"},
          "/",
-         "",
          ""},
     };
     for (const Request& sent : requests) {
@@ -28,7 +26,6 @@ TEST(ToolReport, ARequestArrivesByteForByte) {
         EXPECT_EQ(got->program, sent.program);
         EXPECT_EQ(got->words, sent.words);
         EXPECT_EQ(got->folder, sent.folder);
-        EXPECT_EQ(got->statusFile, sent.statusFile);
         EXPECT_EQ(got->title, sent.title);
     }
 }
@@ -36,10 +33,10 @@ TEST(ToolReport, ARequestArrivesByteForByte) {
 TEST(ToolReport, AMalformedRequestIsRefused) {
     using namespace std::string_literals;
     const std::string payloads[] = {
-        ""s,                  // nothing
-        "./t\0/\0\0title"s,   // last field unterminated
-        "./t\0/\0\0title\0"s, // no words at all
-        "\0/\0\0title\0t\0"s, // no program
+        ""s,                // nothing
+        "./t\0/\0title"s,   // last field unterminated
+        "./t\0/\0title\0"s, // no words at all
+        "\0/\0title\0t\0"s, // no program
     };
     for (const std::string& payload : payloads)
         EXPECT_FALSE(decodeRequest(payload)) << payload.size();
@@ -51,19 +48,14 @@ TEST(ToolReport, EveryEndComesBackAsTheResultTheStatusBarShows) {
         std::int32_t result;
         const char* error;
     } rows[] = {
-        {{End::Kind::Exit, 0, ""}, 0, ""},
-        {{End::Kind::Exit, 3, ""}, 3, ""},
-        {{End::Kind::Exit, 255, ""}, 255, ""},
-        {{End::Kind::Signal, 1, ""}, -129, ""},
-        {{End::Kind::Signal, 11, ""}, -139, ""},
-        {{End::Kind::StartError, 2, ""}, -1, "No such file or directory"},
-        {{End::Kind::StartError, 13, ""}, -1, "Permission denied"},
-        {{End::Kind::StartError, 8, ""}, -1, "Exec format error"},
-        {{End::Kind::Windows, 0, "-1073741819"}, -1073741819, ""},
-        {{End::Kind::Windows, 0, "300"}, 300, ""},
-        {{End::Kind::Windows, 0, "-1 No such file or directory"}, -1, "No such file or directory"},
-        // The runner had no word: its console window was closed under it.
-        {{End::Kind::Windows, 0, ""}, kConsoleClosed, ""},
+        {{End::Kind::Exit, 0}, 0, ""},
+        {{End::Kind::Exit, 3}, 3, ""},
+        {{End::Kind::Exit, 255}, 255, ""},
+        {{End::Kind::Signal, 1}, -129, ""},
+        {{End::Kind::Signal, 11}, -139, ""},
+        {{End::Kind::StartError, 2}, -1, "No such file or directory"},
+        {{End::Kind::StartError, 13}, -1, "Permission denied"},
+        {{End::Kind::StartError, 8}, -1, "Exec format error"},
     };
     for (const Row& r : rows) {
         const std::string line = endLine(r.end);
@@ -89,7 +81,11 @@ TEST(ToolReport, TheRunnersStatusLineKeepsTheWholeCode) {
     std::string error;
     EXPECT_EQ(resultOfStatusLine(statusLine(-1, "Invalid argument"), error), -1);
     EXPECT_EQ(error, "Invalid argument");
-    EXPECT_EQ(resultOfStatusLine("garbage", error), kConsoleClosed);
+    EXPECT_EQ(resultOfStatusLine(statusLine(-1, "No such file or directory") + "\n", error), -1);
+    EXPECT_EQ(error, "No such file or directory");
+    // No runner wrote these: how the tool ended is not known.
+    for (const char* line : {"", "\r\n", "garbage", "12x"})
+        EXPECT_EQ(resultOfStatusLine(line, error), kEndNotKnown) << line;
 }
 
 TEST(ToolReport, ATitleIsValidUtf8WithoutControlCharacters) {
@@ -112,6 +108,14 @@ TEST(ToolReport, ATitleIsValidUtf8WithoutControlCharacters) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(safeTitle(r.text), r.title) << r.text;
+}
+
+// A terminal that splits the sequence at every ";" (st) still shows the
+// whole title: its ";" are a look-alike.
+TEST(ToolReport, ATitlesSemicolonsDoNotEndIt) {
+    EXPECT_EQ(titleSequence("dl_kx_pc.exe a;b;.dat"), "\033]0;dl_kx_pc.exe a\xCD\xBE"
+                                                      "b\xCD\xBE.dat\007");
+    EXPECT_EQ(titleSequence("dl_kx_pc.exe update.dat"), "\033]0;dl_kx_pc.exe update.dat\007");
 }
 
 } // namespace
