@@ -25,16 +25,20 @@ inline void sizeLabelsToTheirTexts(QWidget* window) {
     }
 }
 
-// At a display scale other than 100 %, the window's texts in the face that
-// stands in for the designed one (see Fonts.h); before its labels are sized.
+// The window's texts in the face that stands in for the designed one where
+// that is not drawn as designed (see Fonts.h): at a display scale other than
+// 100 %, and at a size it has no strike for. Before its labels are sized.
 inline void fontsAtDisplayScale(QWidget* window) {
     const qreal scale = displayScale();
-    if (qFuzzyCompare(scale, 1.0))
-        return;
-    window->setFont(fontAtScale(window->font(), scale));
+    const auto drawnAsDesigned = [scale](QWidget* widget) {
+        const QFont font = fontAtScale(widget->font(), scale);
+        if (font != widget->font())
+            widget->setFont(font);
+    };
+    drawnAsDesigned(window);
     for (QWidget* child : window->findChildren<QWidget*>())
         if (child->testAttribute(Qt::WA_SetFont))
-            child->setFont(fontAtScale(child->font(), scale));
+            drawnAsDesigned(child);
 }
 
 // Every window stands where it was designed, with a fixed single border. Only

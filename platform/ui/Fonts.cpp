@@ -79,13 +79,29 @@ QFont measureStandIn(const QFont& designed, const QString& family) {
 
 } // namespace
 
+FaceMetrics designedMetrics(qreal points) {
+    // The face's strikes at 96 dpi, as Windows and Wine have them: 8, 10 and
+    // 12 points (13, 16 and 20 pixels high). Other sizes in proportion.
+    struct Strike {
+        int points;
+        FaceMetrics metrics;
+    };
+    static const Strike strikes[] = {{8, {9, 401, 3}}, {10, {10, 496, 3}}, {12, {12, 600, 4}}};
+    for (const Strike& strike : strikes)
+        if (qRound(points) == strike.points)
+            return strike.metrics;
+    const qreal at8 = points / 8;
+    return {9 * at8, 401 * at8, 3 * at8};
+}
+
 qreal displayScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QFont fontAtScale(const QFont& designed, qreal scale) {
-    if (qFuzzyCompare(scale, 1.0) || designed.family() != kDesignedFamily)
+    if (designed.family() != kDesignedFamily ||
+        (qFuzzyCompare(scale, 1.0) && designedFaceHasStrike(designed.pointSizeF())))
         return designed;
     static const QString family = standInFamily();
     static QHash<QString, QFont> made; // by what the design says

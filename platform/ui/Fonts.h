@@ -8,15 +8,20 @@
 // elsewhere it comes from Wine's fonts (Debian's fonts-wine), a face with the
 // same metrics, which the program makes known to Qt here.
 //
-// That face is a bitmap face, drawn as designed only at 100 %. At any other
-// display scale a scalable face stands in for it, at the designed height and
-// widths, so that the windows grow in proportion with crisp text.
+// That face is a bitmap face, drawn as designed only at 100 % and only at the
+// sizes it has a strike for. At any other display scale, and at a size it
+// has no strike for, a scalable face stands in for it, at the designed height
+// and widths, so that the windows grow in proportion with crisp text.
 namespace talvern {
 
 inline const QString kDesignedFamily = QStringLiteral("MS Sans Serif");
 
 // Makes the designed face available to the program; false where it is missing.
 bool loadDesignedFont();
+
+// Whether the designed face, as this platform draws it, has a strike of this
+// size: a bitmap of its own, drawn as designed at 100 %.
+bool designedFaceHasStrike(qreal points);
 
 // What the designed face shows at 100 % at this size, in pixels: the height of
 // its capitals, the width of kLetters, the width of a space.
@@ -42,8 +47,9 @@ bool standInIsSpaced();
 // desktop's Xft.dpi on Linux, and the monitor's scale on Windows.
 qreal displayScale();
 
-// A font of the windows as it is drawn at this scale. At 100 %, and for any
-// face but the designed one, the font itself. Otherwise the stand-in: as high
+// A font of the windows as it is drawn at this scale. For any face but the
+// designed one, and at 100 % at a size the designed face has a strike for,
+// the font itself. Otherwise the stand-in: as high
 // in its capitals as the designed face at the font's size, narrowed or
 // widened until its letters are as wide, and its spaces made as wide: a text
 // is as wide as at 100 %, and the window grows with the scale around it. (Qt draws the

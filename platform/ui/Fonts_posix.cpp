@@ -12,12 +12,10 @@ bool loadDesignedFont() {
                QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")) >= 0;
 }
 
-FaceMetrics designedMetrics(qreal points) {
-    // Qt knows the face's 13-pixel strike only, and shows it at every size:
-    // its own metrics are what a window shows at 100 %.
-    const QFontMetricsF metrics(QFont(kDesignedFamily, qRound(points)));
-    return {metrics.capHeight(), metrics.horizontalAdvance(kLetters),
-            metrics.horizontalAdvance(QLatin1Char(' '))};
+bool designedFaceHasStrike(qreal points) {
+    // Qt knows the face's 13-pixel strike only, its 8-point size, and shows
+    // that strike at every size.
+    return qRound(points) == 8;
 }
 
 bool standInIsSpaced() {

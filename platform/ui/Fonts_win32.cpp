@@ -6,12 +6,11 @@ bool loadDesignedFont() {
     return true; // one of Windows' own faces
 }
 
-FaceMetrics designedMetrics(qreal points) {
-    // Windows' face at 8 points (its 13-pixel strike), and its larger sizes
-    // in proportion. Measured at 100 %: at other scales Windows hands out
-    // another face under its name.
-    const qreal at8 = points / 8;
-    return {9 * at8, 401 * at8, 3 * at8};
+bool designedFaceHasStrike(qreal points) {
+    // The strikes that Windows' face and Wine's share at 96 dpi (Windows
+    // has larger ones too, which no window uses).
+    const int size = qRound(points);
+    return size == 8 || size == 10 || size == 12;
 }
 
 bool standInIsSpaced() {

@@ -54,7 +54,7 @@ if [ "$platform" = wine ]; then
         "$wine" reg delete 'HKCU\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\talvern' /f >/dev/null 2>&1
         "$wine" reg delete 'HKLM\Software\talvern' /f /reg:32 >/dev/null 2>&1
     }
-    launch() { exec "$wine" "$program"; }
+    launch() { exec "$wine" "$program" "$@"; }
     # Windows' own message box: its OK button sits in the middle at the bottom.
     dismiss() {
         eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -75,7 +75,7 @@ else
     fi
     stored() { grep -q "\"$1\"=dword:$(printf '%08x' "$2")" "$TALVERN_REGISTRY"; }
     forget_settings() { rm -f "$TALVERN_REGISTRY"; }
-    launch() { exec "$program"; }
+    launch() { exec "$program" "$@"; }
     dismiss() { xdotool windowfocus --sync "$1" key Return; }
     folder() { echo "$work/${1:-images}"; }
     sep=/
@@ -98,7 +98,7 @@ shot() { sleep 0.3 && import -window "$1" "$shots/$2.png"; } # drawn first
 words() { tail -n +3 "$work/record" 2>/dev/null | tr -d '\r' | tr '\n' ' '; }
 ranIn() { [ "$(head -n 1 "$work/record" 2>/dev/null | tr -d '\r')" = "$(folder "${1:-images}")" ]; }
 start() {
-    (cd "$work/images" && launch) &
+    (cd "$work/images" && launch "$@") &
     pid=$!
     main=$(window "Talvern Software Download") || return 1
 }
@@ -225,7 +225,11 @@ click "$main" 421 268
 check "Exit ends the program with exit code 0" finish 0
 
 echo "-- second run"
-check "the program starts again" start
+# Qt's own options among them: the program reads no argument.
+check "the program starts again" start -qwindowgeometry 300x200+10+10 -reverse -platform none
+eval "$(xdotool getwindowgeometry --shell "$main")"
+check "... where it was designed, not where its arguments said (found $X,$Y)" \
+    test "$X,$Y" != "10,10"
 notice=$(window Hinweis) && click "$notice" 149 116
 check "OK closes the power notice" gone "$notice"
 click "$main" 300 56

@@ -2,6 +2,8 @@
 // 150 % and 200 % through QT_SCALE_FACTOR): every text fits the control it
 // was designed for, as it does at 100 %.
 #include "WindowSetFixture.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
 #include "platform/ui/Fonts.h"
 
 #include <QAbstractButton>
@@ -62,6 +64,33 @@ TEST_F(DisplayScale, EveryTextFitsItsControlAsDesigned) {
     textsFitAsDesigned<Ui::TForm3, QDialog>(Form3);
     textsFitAsDesigned<Ui::TForm4, QDialog>(Form4);
     textsFitAsDesigned<Ui::TForm5, QDialog>(Form5);
+}
+
+// The larger texts of the notices, in a size the designed face has no strike
+// of, are as wide as designed: neither the smaller strike in their place, nor
+// wider than their labels.
+TEST_F(DisplayScale, TheNoticesLargerTextsAreAsWideAsDesigned) {
+    Ui::TForm3 notice;
+    Ui::TForm4 power;
+    QDialog designed3, designed4;
+    notice.setupUi(&designed3);
+    power.setupUi(&designed4);
+    for (QWidget* window : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form4)}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->hide();
+    }
+    const std::pair<QLabel*, QLabel*> labels[] = {
+        {Form3->findChild<QLabel*>("Label1"), notice.Label1},
+        {Form3->findChild<QLabel*>("Label2"), notice.Label2},
+        {Form4->findChild<QLabel*>("Label1"), power.Label1},
+    };
+    for (const auto& [shown, as] : labels) {
+        ASSERT_NE(shown, nullptr);
+        const qreal width = QFontMetricsF(shown->font()).horizontalAdvance(shown->text());
+        EXPECT_LE(width, as->width()) << as->text().toStdString();
+        EXPECT_GE(width, 0.9 * as->width()) << as->text().toStdString();
+    }
 }
 
 // At 100 % the designed face itself; at any other scale the stand-in, with
