@@ -208,8 +208,10 @@ TEST_F(ParameterDialog, AFailedSaveKeepsWhatTheMainWindowShows) {
     }
 
     ASSERT_TRUE(watcher.allAnswered());
-    EXPECT_EQ(watcher.boxes().back().text,
-              QString::fromUtf8("Konnte Daten für 'Com' nicht setzen"));
+    // The registry's message first; which file and why come after it.
+    EXPECT_TRUE(watcher.boxes().back().text.startsWith(
+        QString::fromUtf8("Konnte Daten für 'Com' nicht setzen\n\nDie Einstellungsdatei ")))
+        << watcher.boxes().back().text.toStdString();
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_EQ(registry.hiveText(), before);
     EXPECT_EQ(Form1->Label6->text(), "COM2 115000 nein");

@@ -177,7 +177,8 @@ TEST_F(SettingsStoreDeathTest, WithoutWriteAccessTheProgramEndsAtStart) {
     // The box says what to fix: the settings file that cannot be written.
     EXPECT_EXIT((reportTheFinalBox(watcher), CreateForm(Form1)), ::testing::ExitedWithCode(3),
                 endsWith("MyRegistry->OpenKey(Key,true)", "Unit1", 106,
-                         "Die Einstellungsdatei FILE kann nicht geschrieben werden."));
+                         "Die Einstellungsdatei FILE kann nicht geschrieben werden (" +
+                             std::string(std::strerror(ENOTDIR)) + ")."));
 }
 
 TEST_F(SettingsStoreDeathTest, ADamagedHiveEndsTheProgramAndStaysAsItWas) {
