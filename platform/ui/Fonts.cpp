@@ -55,25 +55,48 @@ QFont measureStandIn(const QFont& designed, const QString& family) {
     const bool spaced = standInIsSpaced();
     const qreal aim = 0.97;
     const qreal n = kLetters.size();
-    const auto tooWide = [&](const Widths& widths) { // > 1: by so much
-        if (spaced)
-            return (widths.letters - n * widths.space) /
-                   (aim * (target.letters - n * target.space));
-        return std::max(widths.letters / (aim * target.letters),
-                        widths.space / (aim * target.space));
-    };
     qreal stretch = 100;
     Widths widths = widthsOf(font);
-    for (int round = 0; round < 4; ++round) { // the stretch is not quite linear
-        const qreal factor = tooWide(widths);
-        if (factor <= 0)
-            return designed;
-        stretch = qBound(50.0, stretch / factor, 200.0);
-        font.setStretch(qRound(stretch));
-        widths = widthsOf(font);
+    // Sets the stretch at which tooWide (> 1: too wide by so much) is 1.
+    const auto fit = [&](const auto& tooWide) {
+        for (int round = 0; round < 4; ++round) { // the stretch is not quite linear
+            const qreal factor = tooWide(widths);
+            if (factor <= 0)
+                return false;
+            stretch = qBound(50.0, stretch / factor, 200.0);
+            font.setStretch(qRound(stretch));
+            widths = widthsOf(font);
+        }
+        return true;
+    };
+    if (!spaced) {
+        const bool fitted = fit([&](const Widths& w) {
+            return std::max(w.letters / (aim * target.letters), w.space / (aim * target.space));
+        });
+        return fitted ? font : designed;
     }
-    if (spaced)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, aim * target.space - widths.space);
+    if (!fit([&](const Widths& w) {
+            return (w.letters - n * w.space) / (aim * (target.letters - n * target.space));
+        }))
+        return designed;
+    // Where the designed face's spaces are narrow for its letters (its
+    // 10-point strike), that would draw the letters into each other: no
+    // letter comes closer to the next than by a tenth of the face's height.
+    // The spaces are then a little wider than designed, and the letters a
+    // little narrower, so that a text with a space after every four letters
+    // is as wide as aimed.
+    const qreal closest = -0.1 * QFontMetricsF(font).height();
+    qreal spacing = aim * target.space - widths.space;
+    if (spacing < closest) {
+        spacing = closest;
+        const qreal blanks = n / 4;
+        if (!fit([&](const Widths& w) {
+                return (w.letters + n * spacing + blanks * (w.space + spacing)) /
+                       (aim * (target.letters + blanks * target.space));
+            }))
+            return designed;
+    }
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return font;
 }
 
