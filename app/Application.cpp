@@ -3,6 +3,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/Style.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,6 +21,7 @@ namespace talvern {
 
 void prepareApplication() {
     registerPictures();
+    useWindowsLook();
     setApplicationTitle(QStringLiteral("Talvern Software Download"));
     // Qt's own texts in German too, and its dates and numbers (the file-open
     // dialog's), whatever the locale.

@@ -10,6 +10,9 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    // A name longer than the list is cut at its edge, as Windows' file list
+    // box cuts it, not shortened with an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     list_.read();
     showList();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {

@@ -1,6 +1,6 @@
 # Qt in place of the class library: message boxes, the file list box and its
 # logic, the choice box, the open dialog, the timer, the faces, the pictures,
-# and input that came during a run.
+# the look of the controls, and input that came during a run.
 list(APPEND TALVERN_GUI_SOURCES
     platform/ui/Boxes.cpp
     platform/ui/Boxes_${TALVERN_PLATFORM}.cpp
@@ -12,4 +12,5 @@ list(APPEND TALVERN_GUI_SOURCES
     platform/ui/OpenDialog.cpp
     platform/ui/PendingInput_${TALVERN_PLATFORM}.cpp
     platform/ui/Pictures.cpp
+    platform/ui/Style_${TALVERN_PLATFORM}.cpp
     platform/ui/Timer.cpp)

@@ -54,6 +54,15 @@ TEST(Boxes, PlainMessageHasTheTitleNoIconAndOk) {
     EXPECT_EQ(watcher.boxes()[0].buttons, QMessageBox::Ok);
 }
 
+// Windows' boxes have buttons of text alone.
+TEST(Boxes, ButtonsCarryNoIcons) {
+    QMessageBox box(QMessageBox::Information, "Hinweis", "", QMessageBox::Ok | QMessageBox::Cancel);
+    box.show();
+    for (QAbstractButton* button : box.buttons())
+        EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+    box.hide();
+}
+
 TEST(Boxes, FatalCheckTextNamesExpressionUnitAndLine) {
     EXPECT_EQ(fatalCheckText("MyRegistry->OpenKey(Key,true)", "Unit1", 106),
               "Assertion failed: MyRegistry->OpenKey(Key,true), file Unit1, line 106");

@@ -2,8 +2,11 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStringListModel>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QTreeView>
 
@@ -20,6 +23,45 @@ protected:
         folder.write("other.txt", "x");
     }
 };
+
+// As Windows draws a group box: its frame runs through the middle of its
+// caption, and the divider and "DOWNLOAD IMAGES", placed below that line, lie
+// inside the frame, clear of it.
+TEST_F(MainWindow, TheGroupBoxFrameRunsThroughItsCaption) {
+    QGroupBox* box = Form1->GroupBox1;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    const QRect frame =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect caption =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    EXPECT_GT(frame.top(), caption.top());
+    EXPECT_LT(frame.top(), caption.bottom());
+    for (QWidget* inside :
+         {static_cast<QWidget*>(Form1->Shape1), static_cast<QWidget*>(Form1->Label5)})
+        EXPECT_GT(inside->y(), frame.top() + 1) << inside->objectName().toStdString();
+}
+
+// A name longer than the list is cut at the list's edge, as Windows' file
+// list box cuts it: its letters run up to the edge, where an ellipsis would
+// leave the upper half of the last letter's place blank.
+TEST_F(MainWindow, ALongNameIsCutAtTheListsEdge) {
+    talvern::FileListBox* list = Form1->FileListBox1;
+    auto* model = qobject_cast<QStringListModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    model->setStringList({QString(251, 'W')});
+    const QRect row = list->visualRect(model->index(0, 0));
+    const QImage shown = list->viewport()->grab(row).toImage();
+    int ink = 0;
+    for (int x = shown.width() - 12; x < shown.width() - 2; ++x)
+        for (int y = 2; y < shown.height() / 2; ++y)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 0) << "the name ends in an ellipsis";
+}
 
 TEST_F(MainWindow, LooksAsDesigned) {
     EXPECT_EQ(Form1->windowTitle(), "Talvern Software Download");
