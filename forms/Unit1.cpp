@@ -11,6 +11,7 @@
 #include "platform/process/ToolProcess.h"
 #include "platform/ui/PendingInput.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/Uncovered.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -156,10 +157,13 @@ void TForm1::Button1Click(QObject*) {
     // what the tool was given, and where the notice stood no leftovers of it
     // stay (a desktop without a compositor keeps them otherwise).
     QRegion stale(StatusBar1->geometry());
-    if (noticeShown)
+    if (noticeShown) {
         stale +=
             QRect(mapFromGlobal(Form3->frameGeometry().topLeft()), Form3->frameGeometry().size());
-    repaint(stale);
+        redrawWhenUncovered(this, stale, std::chrono::milliseconds(500));
+    } else {
+        repaint(stale);
+    }
     // Waits here, without time-out, until the tool has ended.
     std::string error;
     const std::int32_t result = runTool(image, Form1->ParamText, error);

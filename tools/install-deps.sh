@@ -12,8 +12,9 @@ if [ "${1:-}" != run ]; then
         # the Windows program: Qt for Windows from Debian's source, cross-built
         # with MinGW-w64; the program tested under Wine; its installer
         g++-mingw-w64-x86-64-posix dpkg-dev patch ninja-build wine wine64 nsis
-        # the end-to-end test: a real X server, real input, screenshots
-        xvfb xdotool imagemagick x11-utils
+        # the end-to-end test: a real X server, real input, screenshots, a
+        # window manager
+        xvfb xdotool imagemagick x11-utils openbox
         # the hive parser's fuzz harness: clang's libFuzzer and sanitizers
         clang libclang-rt-14-dev
         # packaging (cpack, with dpkg-dev above): the .deb's library

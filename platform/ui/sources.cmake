@@ -13,4 +13,5 @@ list(APPEND TALVERN_GUI_SOURCES
     platform/ui/PendingInput_${TALVERN_PLATFORM}.cpp
     platform/ui/Pictures.cpp
     platform/ui/Style_${TALVERN_PLATFORM}.cpp
-    platform/ui/Timer.cpp)
+    platform/ui/Timer.cpp
+    platform/ui/Uncovered.cpp)

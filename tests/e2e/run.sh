@@ -248,15 +248,29 @@ check "Einstellen... stops the program with the assertion box" test -n "$box"
 [ -n "$box" ] && dismiss "$box"
 check "... and it ends with exit code 3" finish 3
 
+# Where the notice stood over the file list, the main window is drawn again
+# before the program waits for the tool: two pictures of it, before the
+# download and during it, the same there.
+list_part_unchanged() {
+    local a b
+    a=$(convert "$shots/$1.png" -crop 140x130+305+85 +repage ppm:- | md5sum)
+    b=$(convert "$shots/$2.png" -crop 140x130+305+85 +repage ppm:- | md5sum)
+    [ "$a" = "$b" ]
+}
+
 echo "-- clicks while a tool runs"
 # A tool that takes its time and ends with 3: no box comes after it.
 export FAKE_TOOL_SLEEP_MS=3000 FAKE_TOOL_RUNS="$work/runs" FAKE_TOOL_EXIT=3
 check "the program starts" start
 power_notice_passes
 click "$main" 300 56
+shot "$main" main-window-before-a-run
 click "$main" 65 207
 notice=$(window Hinweis) && click "$notice" 24 112 && click "$notice" 149 76 # ticked off
 for _ in $(seq 100); do [ -s "$work/runs" ] && break; sleep 0.1; done
+shot "$main" main-window-during-a-run
+check "no leftovers of the notice over the list while the tool runs" \
+    list_part_unchanged main-window-before-a-run main-window-during-a-run
 # Start Download twice more, and Exit, while the program waits for the tool.
 click "$main" 65 207
 click "$main" 65 207
@@ -377,6 +391,37 @@ if [ "$platform" = linux ] && command -v xterm >/dev/null; then
     fi
     click "$main" 421 268
     check "Exit ends the program with exit code 0" finish 0
+fi
+
+if [ "$platform" = linux ] && command -v openbox >/dev/null; then
+    echo "-- under a window manager"
+    # Openbox takes the notice's frame away after the notice itself. The tool
+    # runs without a window here, which openbox would place anywhere.
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    mkdir -p "$work/noterm"
+    ln -sf /bin/false "$work/noterm/x-terminal-emulator"
+    ln -sf /bin/false "$work/noterm/xterm"
+    export FAKE_TOOL_SLEEP_MS=3000 FAKE_TOOL_RUNS="$work/runs" FAKE_TOOL_EXIT=3
+    rm -f "$work/runs"
+    PATH="$work/noterm:$PATH" check "the program starts" start
+    power_notice_passes
+    click "$main" 300 56
+    shot "$main" main-window-before-a-run-under-openbox
+    click "$main" 65 207
+    notice=$(window Hinweis) && click "$notice" 149 76
+    for _ in $(seq 100); do [ -s "$work/runs" ] && break; sleep 0.1; done
+    shot "$main" main-window-during-a-run-under-openbox
+    check "no leftovers of the notice's frame over the list while the tool runs" \
+        list_part_unchanged main-window-before-a-run-under-openbox \
+        main-window-during-a-run-under-openbox
+    sleep 3
+    click "$main" 421 268
+    check "Exit ends the program with exit code 0" finish 0
+    unset FAKE_TOOL_SLEEP_MS FAKE_TOOL_RUNS
+    export FAKE_TOOL_EXIT=0
+    kill "$wm"
+    wait "$wm" 2>/dev/null
 fi
 
 if [ "$platform" = wine ]; then
