@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Pictures.h"
@@ -21,6 +22,7 @@ namespace talvern {
 
 void prepareApplication() {
     registerPictures();
+    installAccessibility();
     useWindowsLook();
     setApplicationTitle(QStringLiteral("Talvern Software Download"));
     // Qt's own texts in German too, and its dates and numbers (the file-open

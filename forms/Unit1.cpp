@@ -9,6 +9,7 @@
 #include "platform/files/FileProbe.h"
 #include "platform/files/Paths.h"
 #include "platform/process/ToolProcess.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/PendingInput.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Uncovered.h"
@@ -40,6 +41,21 @@ TForm1::TForm1(QWidget* parent)
     connect(FileListBox1, &FileListBox::userSelectionChanged, this,
             [this]() { guarded([this]() { FileListBox1Click(FileListBox1); }); });
     Label5->installEventFilter(this);
+
+    // For screen readers: each value by its caption, the list by its
+    // heading, the logo by its name; and picking an image elsewhere by key.
+    StaticText1->setBuddy(Label1);
+    StaticText2->setBuddy(Label2);
+    StaticText3->setBuddy(Label3);
+    StaticText4->setBuddy(Label6);
+    Label5->setBuddy(FileListBox1);
+    FileListBox1->setAccessibleName(Label5->text());
+    Image1->setAccessibleName(QStringLiteral("Talvern"));
+    markAsDecoration(Shape1);
+    makeActivatable(Label5, QKeySequence(Qt::CTRL | Qt::Key_O),
+                    [this]() { guarded([this]() { Label5DblClick(Label5); }); });
+    Label5->setAccessibleDescription(
+        QStringLiteral("Doppelklick oder Strg+O: ein Image aus einem anderen Ordner wählen"));
 }
 
 bool TForm1::event(QEvent* event) {
@@ -174,7 +190,10 @@ void TForm1::Button1Click(QObject*) {
     if (result == -1) {
         std::fprintf(stderr, "EXEC:: %s\n", error.c_str());
         setStatusText(QStringLiteral("Fehler bei der Ausführung !!!"));
-    } else if (result == 0) {
+    }
+    // Heard at once: how the run ended, as the status bar says it.
+    announce(StatusBar1, statusText());
+    if (result == 0) {
         messageBox(QStringLiteral("Download ordnungsgemäß beendet!!!"), QStringLiteral("Hinweis"),
                    BoxIcon::Information, BoxButtons::Ok);
         setStatusText(QString::number(result));

@@ -17,6 +17,10 @@ TForm2::TForm2(QWidget* parent) : TDialog(parent) {
     placeAsDesigned(this, 216, 158);
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
         makeChoiceBox(box);
+    // Each box is read by the label above it.
+    Label1->setBuddy(ComboBox1);
+    Label2->setBuddy(ComboBox2);
+    Label3->setBuddy(ComboBox3);
     Button1->setFocus();
     onClick(Button1, this, &TForm2::Button1Click);
 }

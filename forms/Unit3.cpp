@@ -38,6 +38,8 @@ void TForm3::prepareFirstShow() {
     talvern::placeAsDesigned(this, 280, 191);
     BitBtn1->setIconSize(QSize(16, 16));
     BitBtn1->setIcon(twoImageGlyph(QStringLiteral(":/hand.bmp")));
+    // Read as the notice opens, with the focus on its box.
+    setAccessibleDescription(Label1->text() + QLatin1Char(' ') + Label2->text());
     talvern::onClick(BitBtn1, this, &TForm3::BitBtn1Click);
 }
 

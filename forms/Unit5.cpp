@@ -1,5 +1,6 @@
 #include "forms/Unit5.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Pictures.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ void TForm5::prepareFirstShow() {
     talvern::onClick(OKButton, this, &TForm5::OKButtonClick);
     Memo1->installEventFilter(this);
     ProgramIcon->setPixmap(talvern::picture(QStringLiteral(":/chip.bmp")));
+    talvern::markAsDecoration(ProgramIcon);
 }
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {

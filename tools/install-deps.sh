@@ -23,6 +23,10 @@ if [ "${1:-}" != run ]; then
         file desktop-file-utils appstream lintian
         # the settings file under a Turkish and a German locale
         locales
+        # the windows as a screen reader meets them: Qt's private API for the
+        # accessibility test; the accessibility bus, its Python client and a
+        # session bus for the end-to-end test
+        qt6-base-private-dev at-spi2-core python3-pyatspi dbus-x11
     )
 fi
 missing=()

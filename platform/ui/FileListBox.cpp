@@ -1,5 +1,6 @@
 #include "platform/ui/FileListBox.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
 
@@ -20,6 +21,27 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
         list_.select(chosen.isEmpty() ? -1 : chosen.first().row());
         emit userSelectionChanged();
     });
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    QListView::keyPressEvent(event);
+    // Windows' list box selects the entry under its caret with every key
+    // that moves the caret, also where the caret cannot move: Down on a
+    // single entry, Up on the first. Qt leaves such an entry unselected.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (event->modifiers() == Qt::NoModifier && currentIndex().isValid() &&
+            !selectionModel()->isSelected(currentIndex()))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        break;
+    default:
+        break;
+    }
 }
 
 QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,

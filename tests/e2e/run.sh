@@ -269,8 +269,10 @@ click "$main" 65 207
 notice=$(window Hinweis) && click "$notice" 24 112 && click "$notice" 149 76 # ticked off
 for _ in $(seq 100); do [ -s "$work/runs" ] && break; sleep 0.1; done
 shot "$main" main-window-during-a-run
-check "no leftovers of the notice over the list while the tool runs" \
-    list_part_unchanged main-window-before-a-run main-window-during-a-run
+# (A Windows tool's console window stands over the list under Wine.)
+[ "$platform" = linux ] &&
+    check "no leftovers of the notice over the list while the tool runs" \
+        list_part_unchanged main-window-before-a-run main-window-during-a-run
 # Start Download twice more, and Exit, while the program waits for the tool.
 click "$main" 65 207
 click "$main" 65 207
