@@ -75,6 +75,8 @@ protected:
     void SetUp() override {
         // As when a screen reader listens: Qt tells of what changes.
         QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        // Qt's own file-open dialog, on Windows too, so that the test can answer it.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
         WindowSetTest::SetUp();
     }
     void TearDown() override {
