@@ -401,6 +401,12 @@ if [ "$platform" = linux ] && command -v openbox >/dev/null; then
     # runs without a window here, which openbox would place anywhere.
     openbox >/dev/null 2>&1 &
     wm=$!
+    # Until it manages the screen: a window mapped while it takes over may stay unmapped.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    sleep 0.5
     mkdir -p "$work/noterm"
     ln -sf /bin/false "$work/noterm/x-terminal-emulator"
     ln -sf /bin/false "$work/noterm/xterm"
@@ -461,6 +467,66 @@ if [ "$platform" = wine ]; then
     [ -n "$box" ] && dismiss "$box"
     check "... and ends with exit code 3" finish 3
     forget_settings
+fi
+
+if [ "$platform" = linux ] && [ -x /usr/libexec/at-spi-bus-launcher ] &&
+    command -v dbus-launch >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "-- for a screen reader, and with the keyboard alone"
+    # A session bus and the accessibility bus, as a desktop has them.
+    eval "$(dbus-launch --sh-syntax)"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    a11ybus=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 FAKE_TOOL_EXIT=13
+    atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
+    has() { grep -q -- "$2" <<<"$1"; } # a line of what a screen reader reads
+    check "the program starts" start
+    power_notice_passes
+    tree=$(atspi tree "Talvern Software Download")
+    check "the list is read as DOWNLOAD IMAGES" has "$tree" '^list|DOWNLOAD IMAGES|'
+    check "... which labels it, and picks an image elsewhere with Strg+O" \
+        has "$tree" '^label|DOWNLOAD IMAGES|.*label-for:DOWNLOAD IMAGES|Press:Strg+O|'
+    check "an information row is read by its caption" has "$tree" '^label|Datei:||labelled-by:Datei:'
+    check "the logo by its name" has "$tree" '^image|Talvern|'
+
+    # The parameter dialog, opened and closed with keys: the focus starts
+    # on "Einstellen...", and is on OK in the dialog.
+    xdotool windowfocus --sync "$main" key space
+    dialog=$(window Parameter)
+    tree=$(atspi tree Parameter)
+    for label in Schnittstelle Baudrate "Update erzwingen"; do
+        check "the parameter dialog's box is read as $label" has "$tree" "^combo box|.*|labelled-by:$label"
+    done
+    xdotool key Return
+    gone "$dialog"
+
+    # A download with keys alone, of an image in another folder; a screen
+    # reader hears how it ended.
+    rm -f "$work/record"
+    atspi listen 120 "$work/heard" &
+    listener=$!
+    for _ in $(seq 100); do grep -q listening "$work/heard" 2>/dev/null && break; sleep 0.1; done
+    xdotool windowfocus --sync "$main" key ctrl+o
+    dialog=$(other_window)
+    sleep 1
+    xdotool type --delay 20 "$(folder other)${sep}picked.dat"
+    xdotool key Return
+    gone "$dialog"
+    sleep 1
+    xdotool windowfocus --sync "$main" key shift+Tab space # "Start Download", left of "Einstellen..."
+    notice=$(window Hinweis)
+    check "the notice is read as it opens" has "$(atspi tree Hinweis)" \
+        '^dialog|Hinweis|Am Ende des Downloads ESC-Taste'
+    xdotool windowfocus --sync "$notice" key Tab space # its OK, after its box
+    for _ in $(seq 300); do grep -q '^shown notification|13$' "$work/heard" && break; sleep 0.1; done
+    check "Strg+O picked the image, and Start Download ran the tool with it" has "$(words)" '^picked\.dat '
+    check "a screen reader hears at once how the download ended" grep -q '^shown notification|13$' "$work/heard"
+    check "... which the status bar says" grep -q '^name status bar|13$' "$work/heard"
+    kill "$listener" 2>/dev/null
+    click "$main" 421 268
+    check "Exit ends the program with exit code 0" finish 0
+    kill "$a11ybus" "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON DBUS_SESSION_BUS_ADDRESS
+    export FAKE_TOOL_EXIT=0
 fi
 
 echo "-- the windows at 100 %, 150 % and 200 %"
