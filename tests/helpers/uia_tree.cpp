@@ -1,53 +1,74 @@
-// What a Windows screen reader reads of a window, through UI Automation's
-// client interface (IUIAutomation), as Narrator and NVDA read it:
+// What a Windows screen reader reads of a window, through UI Automation, as
+// Narrator and NVDA read it:
 //
 //     uia_tree.exe <window title>
 //
-// One line per element of the window's raw tree, indented by depth:
-// control type|name|help text|labelled by|shown or offscreen. Exit code 0; 2 when UI
-// Automation is not to be had, 3 when the window is not found, with the
-// reason on standard error.
+// One line per element of the window and of every element below it:
+// control type|name|help text|labelled by|shown or offscreen. Exit code 0;
+// 2 when UI Automation is not to be had, 3 when the window is not found,
+// with the reason on standard error.
+//
+// It asks through UI Automation's own client functions (UiaNodeFromHandle,
+// UiaFind, UiaGetPropertyValue), which the COM client (IUIAutomation) is
+// built on: Wine 8 has these, but not the COM client (CoCreateInstance of
+// CUIAutomation answers REGDB_E_CLASSNOTREG there). MinGW-w64 has neither
+// their declarations nor an import library: they are declared here as UI
+// Automation publishes them, and looked up in uiautomationcore.dll.
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// MinGW-w64's headers lack UI Automation's client interfaces; they are
-// called here through their published layout (uiautomationclient.idl): a
-// method by its place in the interface's table of methods.
-const CLSID kCUIAutomation = {
-    0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
-const IID kIUIAutomation = {
-    0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+DECLARE_HANDLE(Node);
 
-using Object = void*;
-
-enum Method {
-    Release = 2,
-    // IUIAutomation
-    ElementFromHandle = 6,
-    RawViewWalker = 16,
-    // IUIAutomationTreeWalker
-    FirstChild = 4,
-    NextSibling = 6,
-    // IUIAutomationElement
-    ControlType = 21,
-    Name = 23,
-    HelpText = 31,
-    IsOffscreen = 38,
-    LabeledBy = 44,
+enum : int {
+    kControlType = 30003,
+    kName = 30005,
+    kHelpText = 30013,
+    kLabeledBy = 30018,
+    kIsOffscreen = 30022,
 };
 
-template <class... Args> HRESULT call(Object object, Method method, Args... args) {
-    using Function = HRESULT(STDMETHODCALLTYPE*)(Object, Args...);
-    return reinterpret_cast<Function*>(*static_cast<void***>(object))[method](object, args...);
-}
+struct Condition {
+    int type; // 0: true
+};
+struct CacheRequest {
+    Condition* view;
+    int scope; // 1: the element alone
+    int* properties;
+    int propertyCount;
+    int* patterns;
+    int patternCount;
+    int elementMode; // 1: full
+};
+struct FindParams {
+    int maxDepth;
+    BOOL findFirst;
+    BOOL excludeRoot;
+    Condition* find;
+};
 
-void release(Object object) {
-    if (object)
-        call(object, Release);
+using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+using Find = HRESULT(WINAPI*)(Node, FindParams*, CacheRequest*, SAFEARRAY**, SAFEARRAY**,
+                              SAFEARRAY**);
+using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+using NodeFromVariant = HRESULT(WINAPI*)(VARIANT*, Node*);
+using NodeRelease = BOOL(WINAPI*)(Node);
+
+struct Uia {
+    NodeFromHandle nodeFromHandle = nullptr;
+    Find find = nullptr;
+    GetPropertyValue property = nullptr;
+    NodeFromVariant nodeFromVariant = nullptr;
+    NodeRelease release = nullptr;
+};
+
+template <class Function> Function lookUp(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 std::string utf8(const wchar_t* text) {
@@ -59,37 +80,42 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
-std::string text(Object element, Method method) {
-    BSTR value = nullptr;
-    const HRESULT hr = call(element, method, &value);
-    std::string out = SUCCEEDED(hr) ? utf8(value) : "?";
-    SysFreeString(value);
+std::string text(const Uia& uia, Node node, int id) {
+    VARIANT value;
+    VariantInit(&value);
+    std::string out;
+    if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == VT_BSTR)
+        out = utf8(value.bstrVal);
+    VariantClear(&value);
     return out;
 }
 
-void walk(Object walker, Object element, int depth) {
-    int type = 0;
-    BOOL offscreen = FALSE;
-    call(element, ControlType, &type);
-    call(element, IsOffscreen, &offscreen);
-    std::string labelledBy;
-    Object label = nullptr;
-    if (SUCCEEDED(call(element, LabeledBy, &label)) && label) {
-        labelledBy = text(label, Name);
-        release(label);
+int integer(const Uia& uia, Node node, int id) {
+    VARIANT value;
+    VariantInit(&value);
+    int out = 0;
+    if (SUCCEEDED(uia.property(node, id, &value))) {
+        if (value.vt == VT_I4)
+            out = value.lVal;
+        else if (value.vt == VT_BOOL)
+            out = value.boolVal != VARIANT_FALSE;
     }
-    std::printf("%*s%d|%s|%s|%s|%s\n", 2 * depth, "", type, text(element, Name).c_str(),
-                text(element, HelpText).c_str(), labelledBy.c_str(),
-                offscreen ? "offscreen" : "shown");
-    Object child = nullptr;
-    call(walker, FirstChild, element, &child);
-    while (child) {
-        walk(walker, child, depth + 1);
-        Object next = nullptr;
-        call(walker, NextSibling, child, &next);
-        release(child);
-        child = next;
+    VariantClear(&value);
+    return out;
+}
+
+std::string labelOf(const Uia& uia, Node node) {
+    VARIANT value;
+    VariantInit(&value);
+    std::string out;
+    Node label = nullptr;
+    if (SUCCEEDED(uia.property(node, kLabeledBy, &value)) && value.vt == VT_UNKNOWN &&
+        value.punkVal && SUCCEEDED(uia.nodeFromVariant(&value, &label)) && label) {
+        out = text(uia, label, kName);
+        uia.release(label);
     }
+    VariantClear(&value);
+    return out;
 }
 
 } // namespace
@@ -100,11 +126,17 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    Object automation = nullptr;
-    HRESULT hr = CoCreateInstance(kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation,
-                                  &automation);
-    if (FAILED(hr) || !automation) {
-        std::fprintf(stderr, "no UI Automation client: CoCreateInstance 0x%08lx\n", hr);
+    const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    Uia uia;
+    if (core) {
+        uia.nodeFromHandle = lookUp<NodeFromHandle>(core, "UiaNodeFromHandle");
+        uia.find = lookUp<Find>(core, "UiaFind");
+        uia.property = lookUp<GetPropertyValue>(core, "UiaGetPropertyValue");
+        uia.nodeFromVariant = lookUp<NodeFromVariant>(core, "UiaHUiaNodeFromVariant");
+        uia.release = lookUp<NodeRelease>(core, "UiaNodeRelease");
+    }
+    if (!uia.nodeFromHandle || !uia.find || !uia.property || !uia.nodeFromVariant || !uia.release) {
+        std::fprintf(stderr, "no UI Automation client functions in uiautomationcore.dll\n");
         return 2;
     }
     const HWND window = FindWindowW(nullptr, argv[1]);
@@ -112,22 +144,43 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "no window \"%s\"\n", utf8(argv[1]).c_str());
         return 3;
     }
-    Object root = nullptr;
-    hr = call(automation, ElementFromHandle, window, &root);
+    Node root = nullptr;
+    HRESULT hr = uia.nodeFromHandle(window, &root);
     if (FAILED(hr) || !root) {
-        std::fprintf(stderr, "no element for the window: ElementFromHandle 0x%08lx\n", hr);
+        std::fprintf(stderr, "no element for the window: UiaNodeFromHandle 0x%08lx\n", hr);
         return 2;
     }
-    Object walker = nullptr;
-    hr = call(automation, RawViewWalker, &walker);
-    if (FAILED(hr) || !walker) {
-        std::fprintf(stderr, "no tree walker: RawViewWalker 0x%08lx\n", hr);
+    Condition all{0};
+    CacheRequest request{&all, 1, nullptr, 0, nullptr, 0, 1};
+    FindParams params{-1, FALSE, FALSE, &all};
+    SAFEARRAY *found = nullptr, *offsets = nullptr, *structure = nullptr;
+    hr = uia.find(root, &params, &request, &found, &offsets, &structure);
+    if (FAILED(hr) || !found) {
+        std::fprintf(stderr, "the window's elements cannot be found: UiaFind 0x%08lx\n", hr);
         return 2;
     }
-    walk(walker, root, 0);
-    release(walker);
-    release(root);
-    release(automation);
+    LONG first = 0, last = -1;
+    SafeArrayGetLBound(found, 1, &first);
+    SafeArrayGetUBound(found, 1, &last);
+    for (LONG i = first; i <= last; ++i) {
+        LONG at[2] = {i, 0};
+        VARIANT element;
+        VariantInit(&element);
+        Node node = nullptr;
+        if (SUCCEEDED(SafeArrayGetElement(found, at, &element)) &&
+            SUCCEEDED(uia.nodeFromVariant(&element, &node)) && node) {
+            std::printf("%d|%s|%s|%s|%s\n", integer(uia, node, kControlType),
+                        text(uia, node, kName).c_str(), text(uia, node, kHelpText).c_str(),
+                        labelOf(uia, node).c_str(),
+                        integer(uia, node, kIsOffscreen) ? "offscreen" : "shown");
+            uia.release(node);
+        }
+        VariantClear(&element);
+    }
+    SafeArrayDestroy(found);
+    SafeArrayDestroy(offsets);
+    SafeArrayDestroy(structure);
+    uia.release(root);
     CoUninitialize();
     return 0;
 }
