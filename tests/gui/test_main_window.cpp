@@ -53,8 +53,9 @@ TEST_F(MainWindow, ALongNameIsCutAtTheListsEdge) {
     talvern::FileListBox* list = Form1->FileListBox1;
     auto* model = qobject_cast<QStringListModel*>(list->model());
     ASSERT_NE(model, nullptr);
-    model->setStringList({QString(251, 'W')});
-    const QRect row = list->visualRect(model->index(0, 0));
+    // A short name first: the list's entries all take the first one's size.
+    model->setStringList({QStringLiteral("a.dat"), QString(251, 'W')});
+    const QRect row = list->visualRect(model->index(1, 0));
     const QImage shown = list->viewport()->grab(row).toImage();
     int ink = 0;
     for (int x = shown.width() - 12; x < shown.width() - 2; ++x)
