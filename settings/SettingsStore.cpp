@@ -44,10 +44,6 @@ void readInto(TRegistry& registry, const IndexSink& com, const IndexSink& baud,
 
 } // namespace
 
-std::string settingsKey() {
-    return std::string("\\software\\talvern\\loader\\") + "Loader_Key";
-}
-
 void loadOrCreateSettings(const IndexSink& com, const IndexSink& baud, const IndexSink& forced) {
     const std::string Key = settingsKey();
     withRegistry([&](TRegistry& MyRegistry) {

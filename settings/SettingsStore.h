@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsKey.h"
+
 #include <functional>
 #include <string>
 
@@ -12,9 +14,6 @@
 // message box and stops there, and ends the program (exit code 3, after the
 // assertion box) when the key cannot be opened.
 namespace talvern {
-
-// The key's path, made of the branch and the key's own name.
-std::string settingsKey();
 
 // Takes one stored index; called in the order port, baud, forced update, each
 // right after its value has been read.

@@ -4,6 +4,7 @@
 #include "platform/registry/Hive.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryNames.h"
+#include "settings/SettingsKey.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ using namespace talvern;
 
 namespace {
 
-const char* const kKey = "HKEY_LOCAL_MACHINE\\software\\talvern\\loader\\Loader_Key";
+const std::string kKey = "HKEY_LOCAL_MACHINE" + settingsKey();
 
 void require(bool holds) {
     if (!holds)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/registry/Registry.h"
+#include "settings/SettingsKey.h"
 
 #include <memory>
 #include <string>
 
 // The settings key as the program names it, below HKEY_LOCAL_MACHINE.
-inline const std::string kSettingsKey = "\\software\\talvern\\loader\\Loader_Key";
+inline const std::string kSettingsKey = talvern::settingsKey();
 
 // A registry object on the machine branch, as each handler of the program
 // makes one.

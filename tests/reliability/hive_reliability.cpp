@@ -8,6 +8,7 @@
 #include "platform/registry/Hive.h"
 #include "platform/registry/HiveFile_posix.h"
 #include "platform/registry/Registry.h"
+#include "settings/SettingsKey.h"
 
 #include <algorithm>
 #include <csignal>
@@ -26,7 +27,7 @@ using namespace talvern;
 
 namespace {
 
-const std::string kKey = "\\software\\talvern\\loader\\Loader_Key";
+const std::string kKey = talvern::settingsKey();
 const std::string kOtherKey = "\\software\\talvern\\loader\\Other_Key";
 
 void save(std::int32_t value, const std::string& key = kKey) {
