@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +32,10 @@ using namespace talvern;
 namespace {
 
 volatile pid_t toolGroup = 0;
+
+// What a terminal sends the processes in it: its closing, Ctrl+C, Ctrl+\,
+// output from the background, a reader gone.
+constexpr int kTerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTTOU, SIGPIPE};
 
 // Closing the window hangs the terminal up; the kernel tells only the
 // session's leader, this helper, which hands it on to the tool.
@@ -44,10 +49,6 @@ void setTitle(const std::string& title) {
         return;
     const std::string osc = toolreport::titleSequence(title);
     (void)!::write(STDOUT_FILENO, osc.data(), osc.size());
-}
-
-bool sendEnd(int report, const toolreport::End& end) {
-    return localsocket::writeAll(report, toolreport::endLine(end));
 }
 
 toolreport::End startError(int error) {
@@ -67,23 +68,23 @@ int main(int argc, char** argv) {
     const int report = localsocket::connectTo(argv[1]);
     if (report < 0)
         return 2;
-    const auto payload = localsocket::readFramed(report, 1 << 20);
-    auto request = payload ? toolreport::decodeRequest(*payload) : std::nullopt;
+    auto request = toolreport::receiveRequest(report);
     if (!request)
         return 2;
     setTitle(request->title);
     if (::chdir(request->folder.c_str()) != 0)
-        return sendEnd(report, startError(errno)) ? 0 : 2;
+        return toolreport::reportEnd(report, startError(errno)) ? 0 : 2;
 
-    // The helper stays until the tool has ended, to say how.
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTTOU, SIGPIPE})
+    // The helper stays until the tool has ended, to say how; the tool gets
+    // what the terminal sends.
+    for (int sig : kTerminalSignals)
         std::signal(sig, SIG_IGN);
 
     // go: the program watches the tool now. failure: why the tool could not
     // start; a successful exec closes it unwritten.
     int go[2], failure[2];
     if (::pipe2(go, O_CLOEXEC) != 0 || ::pipe2(failure, O_CLOEXEC) != 0)
-        return sendEnd(report, startError(errno)) ? 0 : 2;
+        return toolreport::reportEnd(report, startError(errno)) ? 0 : 2;
     std::vector<char*> words;
     for (std::string& word : request->words)
         words.push_back(word.data());
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         ::setpgid(0, 0);
         if (::isatty(STDIN_FILENO))
             ::tcsetpgrp(STDIN_FILENO, ::getpid());
-        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTTOU, SIGPIPE})
+        for (int sig : kTerminalSignals)
             std::signal(sig, SIG_DFL);
         char started = 0;
         if (::read(go[0], &started, 1) != 1)
@@ -105,15 +106,14 @@ int main(int argc, char** argv) {
         ::_exit(127);
     }
     if (tool < 0)
-        return sendEnd(report, startError(errno)) ? 0 : 2;
+        return toolreport::reportEnd(report, startError(errno)) ? 0 : 2;
     ::setpgid(tool, tool);
     toolGroup = tool;
     std::signal(SIGHUP, handOnHangup);
     ::close(go[0]);
     ::close(failure[1]);
 
-    bool watched = localsocket::writeAll(report, "pid " + std::to_string(tool) + "\n");
-    watched = watched && localsocket::readLine(report) == std::string("ok");
+    const bool watched = toolreport::reportPid(report, tool) && toolreport::awaitWatching(report);
     if (watched)
         (void)!::write(go[1], "1", 1);
     ::close(go[1]);
@@ -128,5 +128,5 @@ int main(int argc, char** argv) {
         return 2;
     const toolreport::End end =
         failed ? startError(execError) : toolreport::endOfWaitStatus(status);
-    return sendEnd(report, end) ? 0 : 2;
+    return toolreport::reportEnd(report, end) ? 0 : 2;
 }

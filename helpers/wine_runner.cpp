@@ -32,8 +32,8 @@ namespace {
 // that is missing (not under Wine).
 std::wstring windowsPath(const std::string& linuxPath) {
     using Convert = wchar_t* (*)(const char*);
-    const auto convert = reinterpret_cast<Convert>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
     if (wchar_t* path = convert ? convert(linuxPath.c_str()) : nullptr) {
         std::wstring result(path);
         HeapFree(GetProcessHeap(), 0, path);

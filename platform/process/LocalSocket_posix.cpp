@@ -85,18 +85,4 @@ std::optional<std::string> readExactly(int fd, std::size_t count) {
     return bytes;
 }
 
-bool writeFramed(int fd, const std::string& payload) {
-    return writeAll(fd, std::to_string(payload.size()) + "\n" + payload);
-}
-
-std::optional<std::string> readFramed(int fd, std::size_t limit) {
-    const auto length = readLine(fd, 20);
-    if (!length || length->empty() || length->find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const unsigned long long size = std::strtoull(length->c_str(), nullptr, 10);
-    if (size > limit)
-        return std::nullopt;
-    return readExactly(fd, static_cast<std::size_t>(size));
-}
-
 } // namespace talvern::localsocket

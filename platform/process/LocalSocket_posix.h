@@ -4,8 +4,8 @@
 #include <string>
 
 // The Unix socket between the program and its terminal helper: set up, and
-// messages read and written whole. A peer that went away is an answer
-// (nullopt, false), never a signal.
+// bytes read and written whole (what they say is platform/process/ToolReport's).
+// A peer that went away is an answer (nullopt, false), never a signal.
 namespace talvern::localsocket {
 
 int listenAt(const std::string& path);  // -1 when it cannot
@@ -16,9 +16,5 @@ bool writeAll(int fd, const std::string& bytes);
 // error, or for a line longer than the limit.
 std::optional<std::string> readLine(int fd, std::size_t limit = 4096);
 std::optional<std::string> readExactly(int fd, std::size_t count);
-
-// A request as it travels: its length on a line of its own, then its bytes.
-bool writeFramed(int fd, const std::string& payload);
-std::optional<std::string> readFramed(int fd, std::size_t limit);
 
 } // namespace talvern::localsocket

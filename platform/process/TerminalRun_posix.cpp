@@ -1,13 +1,13 @@
 #include "platform/process/TerminalRun_posix.h"
 
 #include "platform/process/LocalSocket_posix.h"
+#include "platform/process/Programs_posix.h"
 #include "platform/process/Spawn_posix.h"
-#include "platform/process/ToolCommand_posix.h"
+#include "platform/process/Terminals_posix.h"
 #include "platform/process/ToolProcess.h"
+#include "platform/process/ToolReport_posix.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,15 +23,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 milliseconds callDeadline{10000};
-
-std::string realPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? resolved : path;
-}
-
-std::string baseName(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
-}
 
 // A descriptor that becomes readable when the process ends; -1 where the
 // kernel has none.
@@ -71,7 +62,7 @@ Launch awaitCall(const std::string& terminal, const std::string& console,
     const Clock::time_point deadline = Clock::now() + callDeadline;
     int error = 0;
     launch.launcher =
-        spawn::alone(terminal, {baseName(terminal), "-e", console, socketPath}, true, error);
+        spawn::alone(terminal, terminals::commandLine(terminal, console, socketPath), true, error);
     launch.running = launch.launcher > 0;
     while (launch.launcher > 0) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
@@ -100,22 +91,20 @@ Launch awaitCall(const std::string& terminal, const std::string& console,
 // nullopt when the helper could not even be given the request.
 std::optional<std::int32_t> talk(int connection, const toolreport::Request& request,
                                  std::string& errorText) {
-    if (!localsocket::writeFramed(connection, toolreport::encodeRequest(request)))
+    if (!toolreport::sendRequest(connection, request))
         return std::nullopt;
     pid_t tool = -1;
     int pidfd = -1;
     std::optional<std::int32_t> result;
-    while (const auto line = localsocket::readLine(connection)) {
-        if (line->rfind("pid ", 0) == 0 && tool < 0) {
-            tool = static_cast<pid_t>(std::atol(line->c_str() + 4));
-            if (tool <= 0)
-                break;
+    while (const auto report = toolreport::nextReport(connection)) {
+        if (report->pid && tool < 0) {
+            tool = *report->pid;
             // The helper holds the tool back, unreaped, until it hears this:
             // so the pid cannot name another process yet.
             pidfd = pidfdOf(tool);
-            localsocket::writeAll(connection, "ok\n");
-        } else if (const auto end = toolreport::parseEndLine(*line)) {
-            result = toolreport::resultOf(*end, errorText);
+            toolreport::confirmWatching(connection);
+        } else if (report->end) {
+            result = toolreport::resultOf(*report->end, errorText);
             break;
         } else {
             break;
@@ -147,25 +136,10 @@ void settle(const Launch& launch) {
 
 } // namespace
 
-std::vector<std::string> terminals() {
-    std::vector<std::string> found;
-    if (!toolcommand::haveDisplay())
-        return found;
-    for (const char* name : {"x-terminal-emulator", "xterm"}) {
-        const std::string path = toolcommand::onPath(name);
-        const bool again = std::any_of(found.begin(), found.end(), [&](const std::string& other) {
-            return realPath(other) == realPath(path);
-        });
-        if (!path.empty() && !again)
-            found.push_back(path);
-    }
-    return found;
-}
-
 std::optional<std::int32_t> run(const std::vector<std::string>& terminals,
                                 const toolreport::Request& request,
                                 const std::string& privateFolder, std::string& errorText) {
-    const std::string helper = toolcommand::helper("talvern-tool-console");
+    const std::string helper = programs::helper("talvern-tool-console");
     // Named as the tool: a terminal that names its window after the program
     // it was given (konsole: "<folder> : <program>") shows the tool's name.
     const std::string console = privateFolder + "/" + kToolName;

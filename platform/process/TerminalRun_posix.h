@@ -9,14 +9,11 @@
 #include <vector>
 
 // The tool in a terminal window of its own, the counterpart of the console
-// window that Windows gives a console program. The terminal runs our helper
+// window that Windows gives a console program (which terminals, and why:
+// platform/process/Terminals_posix.h). The terminal runs our helper
 // talvern-tool-console with the path of a socket as its only word; the
 // helper fetches the rest over that socket (platform/process/ToolReport.h).
 namespace talvern::terminalrun {
-
-// The terminals to try, in order: x-terminal-emulator, then xterm where it is
-// another program. None without a display.
-std::vector<std::string> terminals();
 
 // Runs the request in the first terminal that comes up with our helper in it.
 // A terminal counts as up only once the helper has called; each gets one

@@ -23,11 +23,4 @@ struct Command {
 Command commandFor(const std::string& tool, const std::string& image,
                    const std::string& parameterText, PrivateFolder& privateFolder);
 
-bool haveDisplay();
-// A program on the PATH, as the shell would find it; empty when there is none.
-std::string onPath(const std::string& name);
-// One of our helpers: beside the program, or where the package puts them;
-// empty when there is none.
-std::string helper(const std::string& name);
-
 } // namespace talvern::toolcommand

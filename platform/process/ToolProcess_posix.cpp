@@ -7,9 +7,11 @@
 #include "platform/process/ToolProcess.h"
 
 #include "platform/process/PrivateFolder_posix.h"
+#include "platform/process/Programs_posix.h"
 #include "platform/process/RunnerWatch_posix.h"
 #include "platform/process/Spawn_posix.h"
 #include "platform/process/TerminalRun_posix.h"
+#include "platform/process/Terminals_posix.h"
 #include "platform/process/ToolCommand_posix.h"
 #include "platform/process/ToolReport_posix.h"
 
@@ -44,12 +46,12 @@ std::int32_t runAlone(const toolcommand::Command& command, std::string& errorTex
 
 std::int32_t runInTerminalOrAlone(const toolcommand::Command& command, const std::string& image,
                                   const std::string& privateFolder, std::string& errorText) {
-    if (!command.windowOfItsOwn && toolcommand::haveDisplay()) {
+    if (!command.windowOfItsOwn && programs::haveDisplay()) {
         const toolreport::Request request{
             command.program, command.words, currentFolder(),
             toolreport::safeTitle(std::string(kToolName) + " " + image)};
         if (const auto result =
-                terminalrun::run(terminalrun::terminals(), request, privateFolder, errorText))
+                terminalrun::run(terminals::toTry(), request, privateFolder, errorText))
             return *result;
         // The technician would wait for a window that never comes.
         std::fprintf(stderr,

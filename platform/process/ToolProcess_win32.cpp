@@ -1,6 +1,7 @@
 // The tool on Windows: CreateProcessA from the current folder, and a wait
 // without time-out.
 #include "platform/process/ToolProcess.h"
+#include "platform/process/ToolReport.h"
 #include "platform/text/WideText_win32.h"
 
 #include <cerrno>
@@ -13,16 +14,19 @@ namespace talvern {
 
 namespace {
 
-const char* createErrorText(DWORD error) {
+// The C runtime's error for a failed CreateProcessA, whose text the run
+// reports (toolreport::startErrorText): three system errors have their own,
+// every other one is "Exec format error".
+int createError(DWORD error) {
     switch (error) {
     case ERROR_INVALID_FUNCTION:
-        return "Invalid argument";
+        return EINVAL;
     case ERROR_NOT_ENOUGH_MEMORY:
-        return "Not enough memory";
+        return ENOMEM;
     case ERROR_NO_PROC_SLOTS:
-        return "Resource temporarily unavailable";
+        return EAGAIN;
     default:
-        return "Exec format error";
+        return ENOEXEC;
     }
 }
 
@@ -43,7 +47,7 @@ std::int32_t runTool(const std::string& image, const std::string& parameterText,
                      std::string& errorText) {
     // The current folder only: a name without a folder.
     if (GetFileAttributesA(kToolName) == INVALID_FILE_ATTRIBUTES) {
-        errorText = "No such file or directory";
+        errorText = toolreport::startErrorText(ENOENT);
         return -1;
     }
     char shortName[MAX_PATH];
@@ -57,7 +61,7 @@ std::int32_t runTool(const std::string& image, const std::string& parameterText,
         commandLine.assign(text.begin(), text.end());
         commandLine.push_back('\0');
     } catch (const std::bad_alloc&) {
-        errorText = "Not enough memory";
+        errorText = toolreport::startErrorText(ENOMEM);
         return -1;
     }
 
@@ -67,7 +71,7 @@ std::int32_t runTool(const std::string& image, const std::string& parameterText,
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(kToolName, commandLine.data(), &inheritable, &inheritable, TRUE, 0, nullptr,
                         nullptr, &startup, &process)) {
-        errorText = createErrorText(GetLastError());
+        errorText = toolreport::startErrorText(createError(GetLastError()));
         return -1;
     }
     WaitForSingleObject(process.hProcess, INFINITE);

@@ -2,8 +2,10 @@
 
 #include "platform/text/Utf8.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace talvern::toolreport {
@@ -29,8 +31,11 @@ std::optional<std::vector<std::string>> fieldsOf(const std::string& payload) {
     return fields;
 }
 
+// Only what std::to_string writes: strtoll alone would also take blanks and a
+// plus sign, so two spellings of one message would pass.
 bool parseInteger(const std::string& text, std::int64_t& value) {
-    if (text.empty())
+    const std::size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    if (text.size() == digits || !std::isdigit(static_cast<unsigned char>(text[digits])))
         return false;
     char* end = nullptr;
     errno = 0;
@@ -63,6 +68,32 @@ std::optional<Request> decodeRequest(const std::string& payload) {
     request.title = (*fields)[2];
     request.words.assign(fields->begin() + 3, fields->end());
     return request;
+}
+
+std::string frame(const std::string& payload) {
+    return std::to_string(payload.size()) + "\n" + payload;
+}
+
+std::optional<std::size_t> frameSize(const std::string& header) {
+    if (header.empty() || header.size() > kFrameHeaderLimit ||
+        header.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long size = std::strtoull(header.c_str(), nullptr, 10);
+    if (size > kMaxRequest)
+        return std::nullopt;
+    return static_cast<std::size_t>(size);
+}
+
+std::string pidLine(long pid) {
+    return "pid " + std::to_string(pid) + "\n";
+}
+
+std::optional<long> parsePidLine(const std::string& line) {
+    std::int64_t pid = 0;
+    if (line.rfind("pid ", 0) != 0 || !parseInteger(line.substr(4), pid) || pid <= 0 ||
+        pid > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<long>(pid);
 }
 
 std::string endLine(const End& end) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 // What the program and its two helpers say to each other about one run of
-// the tool. Both sides link this one unit, so that a message is written and
-// read by the same code.
+// the tool. Every side links this unit (the socket's conversation is in
+// ToolReport_posix.h), so that each message is written and read by the same
+// code, and nothing else writes or reads one.
 //
 // The terminal helper (talvern-tool-console) gets nothing but the path of a
 // socket on its command line: a terminal may parse its command line again as
@@ -51,6 +52,22 @@ struct Request {
 std::string encodeRequest(const Request& request);
 // The payload after the length line; nullopt for anything malformed.
 std::optional<Request> decodeRequest(const std::string& payload);
+
+// A request as it travels: its length on a line of its own, then its bytes.
+std::string frame(const std::string& payload);
+// The length a frame's first line gives, without its line end; nullopt for
+// anything but a plain decimal number up to kMaxRequest.
+std::optional<std::size_t> frameSize(const std::string& header);
+constexpr std::size_t kMaxRequest = 1 << 20;
+constexpr std::size_t kFrameHeaderLimit = 20;
+
+// "pid <n>" with its line end, and back; nullopt for anything but a line of
+// that form with a pid above 0.
+std::string pidLine(long pid);
+std::optional<long> parsePidLine(const std::string& line);
+
+// What the program answers to the pid: it watches the tool's process now.
+constexpr const char* kWatching = "ok";
 
 // How the tool ended, as the helper saw it.
 struct End {

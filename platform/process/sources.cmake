@@ -9,8 +9,11 @@ if(NOT WIN32)
     list(APPEND TALVERN_CORE_SOURCES
         platform/process/LocalSocket_posix.cpp
         platform/process/PrivateFolder_posix.cpp
+        platform/process/Programs_posix.cpp
         platform/process/RunnerWatch_posix.cpp
         platform/process/Spawn_posix.cpp
         platform/process/TerminalRun_posix.cpp
-        platform/process/ToolCommand_posix.cpp)
+        platform/process/Terminals_posix.cpp
+        platform/process/ToolCommand_posix.cpp
+        platform/process/ToolReport_posix.cpp)
 endif()

@@ -1,25 +1,24 @@
 #!/bin/sh
-# Stands in for a terminal emulator, as Debian's terminals behave when they
-# are started as x-terminal-emulator:
+# Stands in for a terminal emulator, in one of the ways that Debian's
+# terminals behave when they are started as x-terminal-emulator (which real
+# terminal behaves how, and what the program does about it:
+# platform/process/Terminals_posix.h):
 #
 #     stand_in_terminal.sh <kind> <log> [-T title] -e <command> [<word>...]
 #
 # Each appends its kind to <log> when it runs the command, and the command's
-# name to <log>.names (konsole names its window "<folder> : <name>"). Kinds:
-#   faithful      runs the words after -e as they are (xterm)
+# name to <log>.names. Kinds:
+#   faithful      runs the words after -e as they are
 #   reparsing     joins the words after -e and parses them again as a shell
-#                 would (tilix)
-#   refuses-T     fails on -T (qterminal, sakura); else faithful
+#   refuses-T     fails on -T; else faithful
 #   ignores-e     opens a "shell" and never runs the command, until closed
 #   returns       hands the window to a server that never shows up, exits 0
-#   fails         exits 1 at once (gnome-terminal without D-Bus)
+#   fails         exits 1 at once
 #   late          exits 0 at once, runs the command 3 s later (unlogged)
-#   kills-helper  runs the command, then closes the window 1 s later as
-#                 konsole does: the process in it is killed outright
+#   kills-helper  runs the command, then closes the window 1 s later,
+#                 killing the process in it outright
 #   stays-open    runs the command, and keeps its window open after it until
-#                 <log>.close appears (a held xterm; konsole, tilix, qterminal,
-#                 sakura or kitty with their close prompt cancelled); then
-#                 leaves <log>.closed
+#                 <log>.close appears; then leaves <log>.closed
 kind=$1 log=$2
 shift 2
 for word; do

@@ -30,6 +30,23 @@ TEST(ToolReport, ARequestArrivesByteForByte) {
     }
 }
 
+TEST(ToolReport, AFramesLengthLineIsAPlainNumberWithinTheLimit) {
+    EXPECT_EQ(frame("abc"), "3\nabc");
+    EXPECT_EQ(frameSize("0"), std::size_t(0));
+    EXPECT_EQ(frameSize("1048576"), kMaxRequest);
+    for (const char* header :
+         {"", "1048577", "-1", "+3", " 3", "3 ", "0x10", "3\r", "99999999999999999999999"})
+        EXPECT_FALSE(frameSize(header)) << header;
+}
+
+TEST(ToolReport, APidLineNamesAProcessOrNothing) {
+    EXPECT_EQ(pidLine(4242), "pid 4242\n");
+    EXPECT_EQ(parsePidLine("pid 4242"), 4242);
+    for (const char* line : {"pid", "pid ", "pid 0", "pid -3", "pid 12x", "pid  12", "Pid 12",
+                             "pid 99999999999", "exit 0"})
+        EXPECT_FALSE(parsePidLine(line)) << line;
+}
+
 TEST(ToolReport, AMalformedRequestIsRefused) {
     using namespace std::string_literals;
     const std::string payloads[] = {
