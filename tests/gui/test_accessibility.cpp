@@ -95,6 +95,20 @@ protected:
         return false;
     }
 
+    // What a screen reader was told while Start Download ran, through the
+    // notice, which is closed with OK.
+    std::vector<Said> heardDuringADownload() {
+        std::vector<Said> events;
+        said = &events;
+        QAccessible::installUpdateHandler(record);
+        watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
+        Form1->Button1->click();
+        QAccessible::installUpdateHandler(nullptr);
+        said = nullptr;
+        EXPECT_TRUE(watcher.allAnswered());
+        return events;
+    }
+
     FakeTool tool;
 };
 
@@ -211,15 +225,7 @@ TEST_F(Accessibility, TheNoticesAreReadAsTheyOpen) {
 TEST_F(Accessibility, ADownloadsEndIsHeard) {
     clickEntry("five.dat");
     tool.exitWith(13);
-    std::vector<Said> events;
-    said = &events;
-    QAccessible::installUpdateHandler(record);
-    watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
-    Form1->Button1->click();
-    QAccessible::installUpdateHandler(nullptr);
-    said = nullptr;
-    EXPECT_TRUE(watcher.allAnswered());
-
+    std::vector<Said> events = heardDuringADownload();
     QStringList statusNames;
     for (const Said& s : events)
         if (s.type == QAccessible::NameChanged && s.role == QAccessible::StatusBar)
@@ -231,13 +237,7 @@ TEST_F(Accessibility, ADownloadsEndIsHeard) {
 
     // A tool that cannot be started: the error is heard.
     QFile::remove(folder.file("dl_kx_pc.exe"));
-    events.clear();
-    said = &events;
-    QAccessible::installUpdateHandler(record);
-    watcher.answer([](QWidget*) { Form3->BitBtn1->click(); });
-    Form1->Button1->click();
-    QAccessible::installUpdateHandler(nullptr);
-    said = nullptr;
+    events = heardDuringADownload();
     EXPECT_TRUE(announced(events, QString::fromUtf8("Fehler bei der Ausführung !!!")));
 }
 
