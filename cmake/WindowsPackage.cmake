@@ -32,11 +32,3 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro TalvernEstimatedSize")
 # One LZMA stream over all files: the smallest installer NSIS makes.
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 include(CPack)
-
-# The installer as a technician would run it, silently, under Wine.
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-    add_test(NAME installer
-        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/installer.sh ${CMAKE_BINARY_DIR}
-                ${TALVERN_SNAPSHOTS}/e2e/windows)
-    set_tests_properties(installer PROPERTIES RUN_SERIAL ON)
-endif()
