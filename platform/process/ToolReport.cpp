@@ -31,11 +31,12 @@ std::optional<std::vector<std::string>> fieldsOf(const std::string& payload) {
     return fields;
 }
 
-// Only what std::to_string writes: strtoll alone would also take blanks and a
-// plus sign, so two spellings of one message would pass.
+// Only what std::to_string writes: strtoll alone would also take blanks, a
+// plus sign and leading zeros, so two spellings of one message would pass.
 bool parseInteger(const std::string& text, std::int64_t& value) {
     const std::size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
-    if (text.size() == digits || !std::isdigit(static_cast<unsigned char>(text[digits])))
+    if (text.size() == digits || !std::isdigit(static_cast<unsigned char>(text[digits])) ||
+        (text[digits] == '0' && (digits == 1 || text.size() > 1)))
         return false;
     char* end = nullptr;
     errno = 0;

@@ -42,8 +42,8 @@ TEST(ToolReport, AFramesLengthLineIsAPlainNumberWithinTheLimit) {
 TEST(ToolReport, APidLineNamesAProcessOrNothing) {
     EXPECT_EQ(pidLine(4242), "pid 4242\n");
     EXPECT_EQ(parsePidLine("pid 4242"), 4242);
-    for (const char* line : {"pid", "pid ", "pid 0", "pid -3", "pid 12x", "pid  12", "Pid 12",
-                             "pid 99999999999", "exit 0"})
+    for (const char* line : {"pid", "pid ", "pid 0", "pid -3", "pid 12x", "pid  12", "pid +12",
+                             "pid 012", "Pid 12", "pid 99999999999", "exit 0"})
         EXPECT_FALSE(parsePidLine(line)) << line;
 }
 
@@ -85,7 +85,8 @@ TEST(ToolReport, EveryEndComesBackAsTheResultTheStatusBarShows) {
 }
 
 TEST(ToolReport, AnUnknownOrBrokenEndLineIsNoEnd) {
-    for (const char* line : {"", "exit", "exit x", "exit 3x", "pid 12", "quit 0", "signal "})
+    for (const char* line : {"", "exit", "exit x", "exit 3x", "exit 03", "exit -0", "exit +3",
+                             "pid 12", "quit 0", "signal "})
         EXPECT_FALSE(parseEndLine(line)) << line;
 }
 
