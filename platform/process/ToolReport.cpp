@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 
 namespace talvern::toolreport {
 
