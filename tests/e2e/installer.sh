@@ -7,7 +7,7 @@
 #     installer.sh <Windows build folder> <folder for the PNGs>
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$0" --inside "$@"
 fi
 shift
 build=$(realpath "$1") shots=$(realpath -m "$2")
@@ -91,7 +91,11 @@ check "the installed program starts" test -n "$main"
 if [ -n "$main" ]; then
     notice=$(window Hinweis) && sleep 6 # the power notice goes by itself
     import -window "$main" "$shots/installed-main-window.png"
-    xdotool mousemove --window "$main" 421 268 click 1
+    # Exit, where the window has it at the prefix's display scale.
+    dpi=$("$wine" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null \
+        | tr -d '\r' | awk '$1 == "LogPixels" { print $3 }')
+    at_dpi() { echo $(($1 * ${dpi:-96} / 96)); }
+    xdotool mousemove --window "$main" "$(at_dpi 421)" "$(at_dpi 268)" click 1
 fi
 wait "$pid"
 code=$?
