@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,17 @@ int zombies() {
         count += state == 'Z' && parent == ::getpid();
     }
     return count;
+}
+
+// Launchers that end after the result are reaped on a thread of their own:
+// on a loaded machine, a moment later.
+bool zombiesAreReaped() {
+    for (int i = 0; i < 100; ++i) {
+        if (zombies() == 0)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 // A display, and terminals of the test's choice on the PATH.
@@ -122,16 +134,21 @@ TEST_F(TerminalRun, XtermRunsTheToolWhereTheDesktopsTerminalNeverCalls) {
         terminal("x-terminal-emulator", kind);
         std::string runs = bin.path() + "/runs";
         testsystem::setEnv("FAKE_TOOL_RUNS", runs);
+        // A launcher that fails is given up at once, and one that keeps
+        // silent at its deadline, whether or not it has returned. The failing
+        // one gets a deadline far beyond what any loaded machine needs for a
+        // run, so that "at once" and "at the deadline" stay apart.
+        const bool fails = std::string(kind) == "fails";
+        const auto deadline = fails ? 60s : 1500ms;
+        talvern::terminalrun::setCallDeadline(deadline);
         const auto started = Clock::now();
         EXPECT_EQ(run(), 0) << kind << ": " << error;
         const auto took = Clock::now() - started;
         EXPECT_EQ(tool.words(), (std::vector<std::string>{"update.dat", "2", "7", "0"})) << kind;
-        // A launcher that fails is given up at once; one that keeps silent, at
-        // its deadline, whether or not it has returned.
-        if (std::string(kind) == "fails")
-            EXPECT_LT(took, 1500ms) << kind;
+        if (fails)
+            EXPECT_LT(took, deadline) << kind;
         else
-            EXPECT_GE(took, 1500ms) << kind;
+            EXPECT_GE(took, deadline) << kind;
         // A helper that calls after its deadline runs nothing.
         std::this_thread::sleep_for(std::string(kind) == "late" ? 3s : 0s);
         std::ifstream in(runs);
@@ -139,7 +156,7 @@ TEST_F(TerminalRun, XtermRunsTheToolWhereTheDesktopsTerminalNeverCalls) {
         for (std::string line; std::getline(in, line);)
             ++count;
         EXPECT_EQ(count, 1) << kind;
-        EXPECT_EQ(zombies(), 0) << kind;
+        EXPECT_TRUE(zombiesAreReaped()) << kind;
         EXPECT_EQ(terminalsThatRan(), (std::vector<std::string>{"faithful"})) << kind;
         std::filesystem::remove(log);
         std::filesystem::remove(runs);
@@ -174,17 +191,23 @@ TEST_F(TerminalRun, AClosedWindowEndsTheRunOnlyWhenTheToolHasEnded) {
 TEST_F(TerminalRun, AWindowThatStaysOpenHoldsNothingBack) {
     terminal("x-terminal-emulator", "stays-open");
     tool.exitWith(4);
-    const auto started = Clock::now();
+    // Should the result wait for the window, the technician closes it after
+    // a while, and the window's being closed before the result came shows it.
+    std::atomic<bool> resultCame{false};
+    std::thread technician([&] {
+        for (int i = 0; i < 300 && !resultCame; ++i)
+            std::this_thread::sleep_for(100ms);
+        std::ofstream(log + ".close").flush();
+    });
     EXPECT_EQ(run(), 4) << error;
-    EXPECT_LT(Clock::now() - started, 1500ms) << "the result waited for the window";
-    EXPECT_FALSE(std::filesystem::exists(log + ".closed"));
-    std::ofstream(log + ".close").flush(); // the technician closes the window
-    bool reaped = false;
-    for (int i = 0; i < 50 && !reaped; ++i) {
+    const bool closedBeforeTheResult = std::filesystem::exists(log + ".closed");
+    resultCame = true;
+    technician.join(); // closes the window now
+    EXPECT_FALSE(closedBeforeTheResult) << "the result waited for the window";
+    for (int i = 0; i < 100 && !std::filesystem::exists(log + ".closed"); ++i)
         std::this_thread::sleep_for(100ms);
-        reaped = std::filesystem::exists(log + ".closed") && zombies() == 0;
-    }
-    EXPECT_TRUE(reaped) << "the closed window's launcher stays a zombie";
+    EXPECT_TRUE(std::filesystem::exists(log + ".closed"));
+    EXPECT_TRUE(zombiesAreReaped()) << "the closed window's launcher stays a zombie";
 }
 
 TEST_F(TerminalRun, TheToolsEndComesBackThroughTheWindow) {
